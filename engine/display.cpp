@@ -1,0 +1,69 @@
+#include "engine/display.h"
+
+#include <algorithm>
+
+#include "engine/settings.h"
+
+namespace orvessa {
+
+std::vector<cg::DirectDisplayID> allDisplays() {
+  std::uint32_t count = 0;
+  cg::getActiveDisplayList(0, nullptr, &count);
+  std::vector<cg::DirectDisplayID> ids(count, 0);
+  std::uint32_t filled = 0;
+  cg::getActiveDisplayList(count, ids.data(), &filled);
+  ids.resize(std::min(filled, count));
+  return ids;
+}
+
+std::string displayKey(cg::DirectDisplayID id) {
+  return std::to_string(cg::displayVendorNumber(id)) + ":" + std::to_string(cg::displayModelNumber(id)) + ":" +
+         std::to_string(cg::displaySerialNumber(id)) + ":" + std::to_string(cg::displayPixelsWide(id)) + "x" +
+         std::to_string(cg::displayPixelsHigh(id));
+}
+
+cg::DirectDisplayID selectedDisplayID() {
+  const auto ids = allDisplays();
+  if (auto saved = cfg->stringForKey(PREF_TARGET)) {
+    for (auto id : ids)
+      if (displayKey(id) == *saved) return id;
+  }
+  for (auto id : ids)
+    if (!cg::displayIsBuiltin(id)) return id;
+  return cg::mainDisplayID();
+}
+
+void refreshTarget() { targetBounds = cg::displayBounds(selectedDisplayID()); }
+
+void displayReconfigured(cg::DirectDisplayID, std::uint32_t, void*) { refreshTarget(); }
+
+ScreenPoint touchToScreen(const Pt& p) {
+  return {targetBounds.origin.x + (p.x / TOUCH_MAX) * targetBounds.size.width,
+          targetBounds.origin.y + (p.y / TOUCH_MAX) * targetBounds.size.height};
+}
+
+namespace {
+
+std::optional<ns::Screen> screenOf(cg::DirectDisplayID id) {
+  for (auto& screen : ns::screens()) {
+    auto it = screen.deviceDescription.find("NSScreenNumber");
+    if (it == screen.deviceDescription.end()) continue;
+    const double number = it->second;
+    if (number >= 0 && number <= 4294967295.0 && static_cast<cg::DirectDisplayID>(number) == id) return screen;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string screenNameFor(cg::DirectDisplayID id) {
+  if (auto screen = screenOf(id)) return screen->localizedName;
+  return "Écran " + std::to_string(id);
+}
+
+std::optional<ns::Screen> targetNSScreen() {
+  if (auto screen = screenOf(selectedDisplayID())) return screen;
+  return ns::mainScreen();
+}
+
+}  // namespace orvessa

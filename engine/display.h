@@ -1,0 +1,22 @@
+// Display targeting and the mapping of touch units onto the target display.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/state.h"
+#include "platform/displays.h"
+
+namespace orvessa {
+
+std::vector<cg::DirectDisplayID> allDisplays();
+std::string displayKey(cg::DirectDisplayID id);
+cg::DirectDisplayID selectedDisplayID();
+void refreshTarget();
+void displayReconfigured(cg::DirectDisplayID display, std::uint32_t flags, void* userInfo);
+ScreenPoint touchToScreen(const Pt& p);
+std::string screenNameFor(cg::DirectDisplayID id);
+std::optional<ns::Screen> targetNSScreen();
+
+}  // namespace orvessa

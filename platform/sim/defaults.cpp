@@ -1,0 +1,212 @@
+// The user-defaults store, persisted as one JSON object under the home folder.
+#include "platform/defaults.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "platform/runloop.h"
+#include "platform/sim/internal.h"
+#include "platform/system.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::string shortestDecimal(double v) {
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+
+// The number a text begins with (leading blanks allowed), 0 when there is none.
+double leadingNumber(const std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  double v = std::strtod(begin, &end);
+  return end == begin ? 0.0 : v;
+}
+
+// JSON has no non-finite numbers; they are written as {"real": "nan" | "inf" | "-inf"}.
+json encode(const defaults::Value& v) {
+  if (auto b = std::get_if<bool>(&v)) return *b;
+  if (auto d = std::get_if<double>(&v)) {
+    if (std::isfinite(*d)) return *d;
+    return json{{"real", shortestDecimal(*d)}};
+  }
+  if (auto s = std::get_if<std::string>(&v)) return *s;
+  auto parsed = json::parse(std::get<defaults::Opaque>(v).json, nullptr, false);
+  return parsed.is_discarded() ? json() : parsed;
+}
+
+defaults::Value decode(const json& j) {
+  if (j.is_boolean()) return j.get<bool>();
+  if (j.is_number()) return j.get<double>();
+  if (j.is_string()) return j.get<std::string>();
+  if (j.is_object() && j.size() == 1 && j.contains("real") && j["real"].is_string()) {
+    const std::string& s = j["real"].get_ref<const std::string&>();
+    if (s == "nan") return std::nan("");
+    if (s == "inf") return HUGE_VAL;
+    if (s == "-inf") return -HUGE_VAL;
+  }
+  return defaults::Opaque{j.dump()};
+}
+
+class FileStore final : public defaults::Store {
+ public:
+  explicit FileStore(std::string path) : path_(std::move(path)) { load(); }
+
+  bool has(std::string_view key) const override { return values_.find(key) != values_.end(); }
+
+  std::optional<defaults::Value> object(std::string_view key) const override {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+  }
+
+  double doubleForKey(std::string_view key) const override {
+    auto it = values_.find(key);
+    if (it == values_.end()) return 0;
+    const auto& v = it->second;
+    if (auto d = std::get_if<double>(&v)) return *d;
+    if (auto b = std::get_if<bool>(&v)) return *b ? 1.0 : 0.0;
+    if (auto s = std::get_if<std::string>(&v)) return leadingNumber(*s);
+    return 0;
+  }
+
+  bool boolForKey(std::string_view key) const override {
+    auto it = values_.find(key);
+    if (it == values_.end()) return false;
+    const auto& v = it->second;
+    if (auto b = std::get_if<bool>(&v)) return *b;
+    if (auto d = std::get_if<double>(&v)) return *d != 0;  // NaN is non-zero
+    return false;
+  }
+
+  std::optional<std::string> stringForKey(std::string_view key) const override {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    const auto& v = it->second;
+    if (auto s = std::get_if<std::string>(&v)) return *s;
+    if (auto d = std::get_if<double>(&v)) return shortestDecimal(*d);
+    return std::nullopt;
+  }
+
+  void set(std::string_view key, defaults::Value value) override {
+    values_.insert_or_assign(std::string(key), std::move(value));
+    changed();
+  }
+
+  void remove(std::string_view key) override {
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+    changed();
+  }
+
+  std::vector<std::string> keys() const override {
+    std::vector<std::string> out;
+    out.reserve(values_.size());
+    for (const auto& [k, v] : values_) out.push_back(k);
+    return out;
+  }
+
+  ObserverToken addObserver(std::function<void()> onChange) override {
+    ObserverToken token = ++lastToken_;
+    observers_.emplace(token, std::make_shared<std::function<void()>>(std::move(onChange)));
+    return token;
+  }
+
+  void removeObserver(ObserverToken token) override { observers_.erase(token); }
+
+ private:
+  void load() {
+    if (!sys::fileExists(path_)) return;
+    auto text = sys::readFile(path_);
+    std::string problem;
+    if (!text) {
+      problem = "cannot be read";
+    } else {
+      json j = json::parse(*text, nullptr, false);
+      if (j.is_discarded()) {
+        problem = "is not valid JSON";
+      } else if (!j.is_object()) {
+        problem = "does not hold an object";
+      } else {
+        for (auto& [k, v] : j.items()) values_.emplace(k, decode(v));
+        return;
+      }
+    }
+    setAside(problem);
+  }
+
+  // Keeps an unreadable file under another name so that nothing the user had is
+  // overwritten; if even that fails, this run never writes the file.
+  void setAside(const std::string& problem) {
+    std::string aside = path_ + ".corrupt";
+    for (int n = 1; sys::fileExists(aside); ++n) aside = path_ + ".corrupt-" + std::to_string(n);
+    std::string note;
+    if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+      note = "kept as " + aside;
+    } else {
+      readOnly_ = true;
+      note = "left in place; settings will not be saved in this run";
+    }
+    sys::writeStderr("Settings file " + path_ + " " + problem + " (" + note +
+                     "); starting with no stored settings.\n");
+  }
+
+  void changed() {
+    persist();
+    // Observers run on the main queue, one notification per write.
+    for (const auto& [token, fn] : observers_) {
+      std::weak_ptr<std::function<void()>> weak = fn;
+      rl::async([weak] {
+        if (auto f = weak.lock()) (*f)();
+      });
+    }
+  }
+
+  void persist() {
+    if (readOnly_) return;
+    json j = json::object();
+    for (const auto& [k, v] : values_) j[k] = encode(v);
+    auto slash = path_.rfind('/');
+    if (slash != std::string::npos) sys::createFolder(path_.substr(0, slash));
+    sys::writeFileAtomic(path_, j.dump(2) + "\n");
+  }
+
+  std::string path_;
+  std::map<std::string, defaults::Value, std::less<>> values_;
+  std::map<ObserverToken, std::shared_ptr<std::function<void()>>> observers_;
+  ObserverToken lastToken_ = 0;
+  bool readOnly_ = false;
+};
+
+std::unique_ptr<FileStore>& standardStore() {
+  static std::unique_ptr<FileStore> store;
+  return store;
+}
+
+}  // namespace
+
+namespace defaults {
+
+Store& Store::standard() {
+  auto& store = standardStore();
+  if (!store) {
+    const auto& w = sim::detail::world();
+    store = std::make_unique<FileStore>(sys::homeFolder() + "/Library/Preferences/" + w.bundleId + ".json");
+  }
+  return *store;
+}
+
+}  // namespace defaults
+
+namespace sim::detail {
+void resetDefaults() { standardStore().reset(); }
+}  // namespace sim::detail

@@ -1,0 +1,268 @@
+// The main run loop on a virtual or a real clock. Timers, queued blocks and
+// sources all become items ordered by due time, then by the order they were added.
+#include "platform/runloop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "platform/sim/internal.h"
+
+namespace {
+
+// Time is kept in whole nanoseconds since 2001-01-01, so that virtual times add up
+// exactly. The virtual clock starts at 2026-01-01 00:00:00 UTC, never at 0, since
+// the program compares the clock with times initialised to 0.
+using Nanos = std::int64_t;
+constexpr Nanos kVirtualEpoch = 788918400LL * 1000000000LL;
+constexpr Nanos kUnixTo2001 = 978307200LL * 1000000000LL;
+
+Nanos realNow() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() - kUnixTo2001;
+}
+
+// A duration in seconds as nanoseconds; negative and NaN give 0, huge ones a century.
+Nanos toNanos(double seconds) {
+  constexpr double kMax = 100.0 * 365 * 86400;
+  if (!(seconds > 0)) return 0;
+  return static_cast<Nanos>(std::llround(std::min(seconds, kMax) * 1e9));
+}
+
+struct Item {
+  std::string mode;
+  rl::Block block;
+};
+
+struct Loop {
+  std::mutex m;
+  std::condition_variable cv;
+  bool real = false;
+  Nanos virtualNow = kVirtualEpoch;
+  Nanos startTime = kVirtualEpoch;
+  std::uint64_t seq = 0;
+  std::uint64_t generation = 0;
+  std::multimap<std::pair<Nanos, std::uint64_t>, Item> items;
+  std::set<std::string, std::less<>> commonModes{std::string(rl::kDefaultMode)};
+  std::string currentMode{rl::kDefaultMode};
+  bool running = false;
+  bool stopRequested = false;
+
+  Nanos now() const { return real ? realNow() : virtualNow; }
+
+  void add(Nanos when, std::string mode, rl::Block block) {
+    items.emplace(std::pair{when, seq++}, Item{std::move(mode), std::move(block)});
+    cv.notify_all();
+  }
+
+  bool eligible(const Item& item) const {
+    if (item.mode == rl::kCommonModes) return commonModes.count(currentMode) != 0;
+    return item.mode == currentMode;
+  }
+
+  // The earliest item that may run in the current mode, or end().
+  decltype(items)::iterator next() {
+    for (auto it = items.begin(); it != items.end(); ++it)
+      if (eligible(it->second)) return it;
+    return items.end();
+  }
+};
+
+Loop& loop() {
+  static Loop instance;
+  return instance;
+}
+
+class TimerImpl : public rl::Timer, public std::enable_shared_from_this<TimerImpl> {
+ public:
+  TimerImpl(Nanos interval, bool repeats, rl::Block block, std::string mode)
+      : interval_(interval), repeats_(repeats), block_(std::move(block)), mode_(std::move(mode)) {}
+
+  void invalidate() override { valid_ = false; }
+  bool isValid() const override { return valid_; }
+
+  void arm(Nanos when) {
+    auto self = shared_from_this();  // the loop keeps a scheduled timer alive
+    loop().add(when, mode_, [self, when] { self->fire(when); });
+  }
+
+ private:
+  void fire(Nanos when) {
+    if (!valid_) return;
+    if (!repeats_) valid_ = false;
+    block_();
+    if (repeats_ && valid_) {
+      // A zero or negative interval would fire forever without time passing.
+      const Nanos step = interval_ > 0 ? interval_ : 100000;
+      std::lock_guard lock(loop().m);
+      // Firings missed while the loop ran in another mode are skipped, not replayed.
+      Nanos next = when + step;
+      const Nanos now = loop().now();
+      if (next <= now) next = when + step * ((now - when) / step + 1);
+      arm(next);
+    }
+  }
+
+  Nanos interval_;
+  bool repeats_;
+  rl::Block block_;
+  std::string mode_;
+  bool valid_ = true;
+};
+
+// Runs due items until none is left at or before `until`; the virtual clock
+// jumps to each item's time.
+void drain(Nanos until) {
+  Loop& l = loop();
+  std::unique_lock lock(l.m);
+  const std::uint64_t generation = l.generation;
+  for (;;) {
+    auto it = l.next();
+    if (it == l.items.end() || it->first.first > until) break;
+    if (it->first.first > l.virtualNow) l.virtualNow = it->first.first;
+    rl::Block block = std::move(it->second.block);
+    l.items.erase(it);
+    lock.unlock();
+    block();
+    lock.lock();
+    if (l.generation != generation) return;  // the world was reset by the block
+  }
+  if (until > l.virtualNow) l.virtualNow = until;
+}
+
+}  // namespace
+
+namespace rl {
+
+double absoluteTime() {
+  Loop& l = loop();
+  std::lock_guard lock(l.m);
+  return static_cast<double>(l.now()) * 1e-9;
+}
+
+void addCommonMode(std::string_view mode) {
+  Loop& l = loop();
+  std::lock_guard lock(l.m);
+  l.commonModes.emplace(mode);
+}
+
+std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, Block block, std::string_view mode) {
+  auto timer = std::make_shared<TimerImpl>(toNanos(interval), repeats, std::move(block), std::string(mode));
+  Loop& l = loop();
+  std::lock_guard lock(l.m);
+  timer->arm(l.now() + toNanos(interval));
+  return timer;
+}
+
+void async(Block block) {
+  Loop& l = loop();
+  std::lock_guard lock(l.m);
+  l.add(l.now(), std::string(kCommonModes), std::move(block));
+}
+
+void asyncAfter(double seconds, Block block) {
+  Loop& l = loop();
+  std::lock_guard lock(l.m);
+  l.add(l.now() + toNanos(seconds), std::string(kCommonModes), std::move(block));
+}
+
+void run() {
+  Loop& l = loop();
+  std::unique_lock lock(l.m);
+  l.running = true;
+  l.stopRequested = false;
+  // On the virtual clock the driver owns time: the program is now idle in its
+  // run loop and advances only when the driver calls sim::advance().
+  if (!l.real) return;
+  while (!l.stopRequested) {
+    auto it = l.next();
+    if (it == l.items.end()) {
+      l.cv.wait(lock);
+      continue;
+    }
+    Nanos wait = it->first.first - realNow();
+    if (wait > 0) {
+      l.cv.wait_for(lock, std::chrono::nanoseconds(wait));
+      continue;
+    }
+    Block block = std::move(it->second.block);
+    l.items.erase(it);
+    lock.unlock();
+    block();
+    lock.lock();
+  }
+  l.running = false;
+}
+
+void stop() {
+  Loop& l = loop();
+  std::lock_guard lock(l.m);
+  l.stopRequested = true;
+  l.running = false;
+  l.cv.notify_all();
+}
+
+}  // namespace rl
+
+namespace sim {
+
+namespace detail {
+void resetClock(bool realClock) {
+  Loop& l = loop();
+  std::lock_guard lock(l.m);
+  l.items.clear();
+  l.generation++;
+  l.real = realClock;
+  l.virtualNow = kVirtualEpoch;
+  l.startTime = realClock ? realNow() : kVirtualEpoch;
+  l.commonModes = {std::string(rl::kDefaultMode)};
+  l.currentMode = std::string(rl::kDefaultMode);
+  l.running = false;
+  l.stopRequested = false;
+}
+}  // namespace detail
+
+double now() { return rl::absoluteTime(); }
+
+double elapsed() {
+  Loop& l = loop();
+  std::lock_guard lock(l.m);
+  return static_cast<double>(l.now() - l.startTime) * 1e-9;
+}
+
+void advance(double seconds) {
+  Nanos until;
+  {
+    Loop& l = loop();
+    std::lock_guard lock(l.m);
+    until = l.virtualNow + toNanos(seconds);
+  }
+  drain(until);
+}
+
+void runPending() { advance(0); }
+
+void advanceInMode(std::string_view mode, double seconds) {
+  Loop& l = loop();
+  std::string previous;
+  {
+    std::lock_guard lock(l.m);
+    previous = l.currentMode;
+    l.currentMode = std::string(mode);
+  }
+  advance(seconds);
+  std::lock_guard lock(l.m);
+  l.currentMode = previous;
+}
+
+bool runLoopRunning() {
+  Loop& l = loop();
+  std::lock_guard lock(l.m);
+  return l.running;
+}
+
+}  // namespace sim

@@ -1,0 +1,167 @@
+// Process and file services: real files and standard error, the simulated
+// permissions and languages.
+#include "platform/system.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/sim/internal.h"
+
+namespace {
+
+std::function<void(std::string_view)>& stderrSink() {
+  static std::function<void(std::string_view)> sink;
+  return sink;
+}
+
+}  // namespace
+
+namespace sys {
+
+std::string homeFolder() { return sim::detail::world().home; }
+
+std::vector<std::string> arguments() { return sim::detail::world().args; }
+
+std::int32_t pid() { return static_cast<std::int32_t>(::getpid()); }
+
+std::uint32_t uid() { return static_cast<std::uint32_t>(::getuid()); }
+
+void writeStderr(std::string_view utf8) {
+  auto& w = sim::detail::world();
+  // Keep the lines for the control API; a write may hold several lines or part of one.
+  w.stderrPartial.append(utf8);
+  std::size_t start = 0;
+  for (std::size_t nl; (nl = w.stderrPartial.find('\n', start)) != std::string::npos; start = nl + 1)
+    w.stderrLines.push_back(w.stderrPartial.substr(start, nl - start));
+  w.stderrPartial.erase(0, start);
+
+  if (auto& sink = stderrSink()) {
+    sink(utf8);
+    return;
+  }
+  const char* p = utf8.data();
+  std::size_t left = utf8.size();
+  while (left > 0) {
+    ssize_t n = ::write(STDERR_FILENO, p, left);
+    if (n <= 0) break;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+bool fileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+bool createFolder(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return std::filesystem::is_directory(path, ec);
+}
+
+bool removeFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::remove(path, ec);
+}
+
+bool writeFileAtomic(const std::string& path, std::string_view contents) {
+  std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const char* p = contents.data();
+  std::size_t left = contents.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return out.str();
+}
+
+std::string mainExecutablePath() {
+  std::error_code ec;
+  auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : p.string();
+}
+
+std::vector<std::string> preferredLanguages() {
+  const auto& w = sim::detail::world();
+  if (w.languages) return *w.languages;
+  return sim::languagesFromEnvironment();
+}
+
+bool isProcessTrusted() { return sim::detail::world().accessibility; }
+
+void exitProcess(int status) {
+  if (sim::detail::insideLaunch()) throw sim::detail::ProcessExit{status};
+  std::exit(status);
+}
+
+}  // namespace sys
+
+namespace sim {
+
+void setStderrSink(std::function<void(std::string_view)> sink) { stderrSink() = std::move(sink); }
+
+std::vector<std::string> stderrLines() { return detail::world().stderrLines; }
+
+std::vector<std::string> languagesFromEnvironment() {
+  auto tag = [](std::string locale) -> std::string {
+    // "fr_FR.UTF-8@euro" -> "fr-FR"; the C locale names no language.
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    if (locale.empty() || locale == "C" || locale == "POSIX") return {};
+    for (char& c : locale)
+      if (c == '_') c = '-';
+    return locale;
+  };
+  std::vector<std::string> out;
+  if (const char* list = std::getenv("LANGUAGE"); list && *list) {
+    std::string s = list;
+    for (std::size_t start = 0; start <= s.size();) {
+      std::size_t colon = s.find(':', start);
+      if (colon == std::string::npos) colon = s.size();
+      if (auto t = tag(s.substr(start, colon - start)); !t.empty()) out.push_back(t);
+      start = colon + 1;
+    }
+    if (!out.empty()) return out;
+  }
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (!v || !*v) continue;
+    if (auto t = tag(v); !t.empty()) out.push_back(t);
+    break;  // the first variable that is set decides, as for the C library
+  }
+  return out;
+}
+
+}  // namespace sim

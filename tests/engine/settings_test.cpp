@@ -1,0 +1,156 @@
+#include <cmath>
+
+#include "engine/settings.h"
+#include "support/sim_fixture.h"
+
+namespace {
+
+using namespace orvessa;
+using testing_support::SimTest;
+
+class SettingsTest : public SimTest {
+ protected:
+  void SetUp() override {
+    SimTest::SetUp();
+    cfg = &store();
+    activeProfile.reset();
+    setSettingDefaults();
+  }
+  void addApp(const char* id, const char* name, std::int32_t pid,
+              ws::ActivationPolicy policy = ws::ActivationPolicy::regular) {
+    sim::addApp({id ? std::optional<std::string>(id) : std::nullopt,
+                 name ? std::optional<std::string>(name) : std::nullopt, policy, pid});
+  }
+};
+
+TEST_F(SettingsTest, WithNothingStoredEverySettingHasItsBuiltInDefault) {
+  SCROLL_GAIN = 99;
+  rightClickOn = false;
+  reloadConfig();
+  EXPECT_EQ(SCROLL_GAIN, 0.52);
+  EXPECT_EQ(SCROLL_SIGN_X, 1.0);
+  EXPECT_EQ(SCROLL_SIGN_Y, 1.0);
+  EXPECT_TRUE(USE_MAGNIFY);
+  EXPECT_EQ(MAGNIFY_SCALE, 0.0032);
+  EXPECT_EQ(PINCH_STEP, 220.0);
+  EXPECT_TRUE(rightClickOn);
+  EXPECT_TRUE(threeFingerOn);
+  EXPECT_FALSE(gesturesPaused);
+  EXPECT_TRUE(palmRejectOn);
+  EXPECT_EQ(palmMaxContacts, 4.0);
+  EXPECT_EQ(palmMaxSize, 24.0);
+  EXPECT_TRUE(ghostRejectOn);
+  EXPECT_EQ(ghostMinSize, 1.0);
+  EXPECT_TRUE(inertiaOn);
+  EXPECT_EQ(inertiaFriction, 0.9);
+  EXPECT_FALSE(hardPressOn);
+  EXPECT_EQ(hardPressSize, 14.0);
+  EXPECT_EQ(twoFingerGraceMs, 70.0);
+  EXPECT_EQ(dblClickMs, 400.0);
+  EXPECT_EQ(dblClickDist, 16.0);
+  EXPECT_FALSE(autoPauseOn);
+  EXPECT_EQ(autoPauseMs, 800.0);
+  EXPECT_FALSE(feedbackOn);
+  EXPECT_EQ(feedbackHue, 0.55);
+  EXPECT_EQ(feedbackSize, 44.0);
+  EXPECT_FALSE(trackpadMode);
+  EXPECT_EQ(trackpadSpeed, 2.2);
+  EXPECT_FALSE(edgeGesturesOn);
+  EXPECT_EQ(edgeMargin, 260.0);
+  EXPECT_EQ(edgeSwipeDist, 320.0);
+  EXPECT_FALSE(logSizes);
+  EXPECT_TRUE(store().keys().empty()) << "reading never writes";
+}
+
+TEST_F(SettingsTest, StoredValuesWinAndZeroOrFalseIsAValue) {
+  store().set("scrollGain", 0.0);
+  store().set("rightClick", false);
+  store().set("reverseScroll", true);
+  store().set("palmMaxContacts", 6.0);
+  reloadConfig();
+  EXPECT_EQ(SCROLL_GAIN, 0.0);
+  EXPECT_FALSE(rightClickOn);
+  EXPECT_EQ(SCROLL_SIGN_X, -1.0);
+  EXPECT_EQ(SCROLL_SIGN_Y, -1.0);
+  EXPECT_EQ(palmMaxContacts, 6.0);
+}
+
+TEST_F(SettingsTest, OddStoredValuesAreReadAsTheStoreReadsThem) {
+  store().set("scrollGain", std::string("1.5"));
+  store().set("inertiaFriction", std::string("fast"));
+  store().set("palmMaxContacts", std::nan(""));
+  store().set("edgeMargin", 1e300);
+  store().set("rightClick", std::string("true"));
+  store().set("trackpadMode", 2.0);
+  store().set("feedbackSize", defaults::Opaque{"{\"a\":1}"});
+  reloadConfig();
+  EXPECT_EQ(SCROLL_GAIN, 1.5);
+  EXPECT_EQ(inertiaFriction, 0.0);
+  EXPECT_TRUE(std::isnan(palmMaxContacts));
+  EXPECT_EQ(edgeMargin, 1e300);
+  EXPECT_FALSE(rightClickOn) << "a text is not a Bool";
+  EXPECT_TRUE(trackpadMode);
+  EXPECT_EQ(feedbackSize, 0.0);
+}
+
+TEST_F(SettingsTest, OverridesApplyOnlyForTheActiveProfile) {
+  store().set("scrollGain", 0.8);
+  store().set("profile.com.a.scrollGain", 2.0);
+  store().set("profile.com.b.useMagnify", false);
+  activeProfile = "com.a";
+  reloadConfig();
+  EXPECT_EQ(SCROLL_GAIN, 2.0);
+  EXPECT_TRUE(USE_MAGNIFY);
+  activeProfile = "com.c";
+  reloadConfig();
+  EXPECT_EQ(SCROLL_GAIN, 0.8);
+  activeProfile.reset();
+  reloadConfig();
+  EXPECT_EQ(SCROLL_GAIN, 0.8);
+  EXPECT_EQ(cfgD("magnifyScale", 7.0), 7.0);
+  EXPECT_FALSE(cfgB("absent", false));
+}
+
+TEST_F(SettingsTest, TheActiveProfileFollowsTheFrontmostApplicationWhileProfilesAreOn) {
+  addApp("com.a", "A", 100);
+  addApp(nullptr, "No id", 101);
+  sim::setFrontmost(100);
+  activeProfile = "stale";
+  refreshActiveProfile();
+  EXPECT_EQ(activeProfile, std::nullopt) << "profiles are off by default";
+  store().set("profilesEnabled", true);
+  refreshActiveProfile();
+  EXPECT_EQ(activeProfile, "com.a");
+  sim::setFrontmost(101);
+  refreshActiveProfile();
+  EXPECT_EQ(activeProfile, std::nullopt);
+  sim::setFrontmost(std::nullopt);
+  refreshActiveProfile();
+  EXPECT_EQ(activeProfile, std::nullopt);
+}
+
+TEST_F(SettingsTest, ClearProfileRemovesExactlyThatApplicationsPrefix) {
+  for (const char* key : {"profile.com.b.scrollGain", "profile.com.b.useMagnify", "profile.com.bb.scrollGain",
+                          "profile.com.b.x.scrollGain", "profile.com.c.scrollGain", "scrollGain"})
+    store().set(key, 1.0);
+  clearProfile("com.b");
+  EXPECT_EQ(store().keys(),
+            (std::vector<std::string>{"profile.com.bb.scrollGain", "profile.com.c.scrollGain", "scrollGain"}));
+}
+
+TEST_F(SettingsTest, ProfileAppsListsRegularApplicationsOnceSortedByName) {
+  addApp("com.z", "zebra", 1);
+  addApp("com.a", "Alpha", 2);
+  addApp("com.z", "Zebra copy", 3);
+  addApp("com.m", nullptr, 4);
+  addApp("com.acc", "Accessory", 5, ws::ActivationPolicy::accessory);
+  addApp("com.bg", "Background", 6, ws::ActivationPolicy::prohibited);
+  addApp(nullptr, "Anonymous", 7);
+  addApp("com.b", "beta", 8);
+  auto apps = profileApps();
+  std::vector<std::string> got;
+  for (const auto& a : apps) got.push_back(a.id + "=" + a.name);
+  EXPECT_EQ(got, (std::vector<std::string>{"com.a=Alpha", "com.b=beta", "com.m=com.m", "com.z=zebra"}));
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/system.h"
+#include "support/sim_fixture.h"
+
+namespace {
+
+using testing_support::SimTest;
+using Value = defaults::Value;
+
+class DefaultsTest : public SimTest {
+ protected:
+  std::string path() { return sys::homeFolder() + "/Library/Preferences/com.orvessa.gestures.json"; }
+  void writeFile(const std::string& text) {
+    std::filesystem::create_directories(sys::homeFolder() + "/Library/Preferences");
+    std::ofstream(path()) << text;
+    sim::setHome(sys::homeFolder());  // forget the loaded store
+  }
+};
+
+TEST_F(DefaultsTest, TypedReadsConvertLikeTheUserDefaultsStore) {
+  struct Case {
+    Value stored;
+    double asDouble;
+    bool asBool;
+    std::optional<std::string> asString;
+  };
+  const Case cases[] = {
+      {Value{2.5}, 2.5, true, "2.5"},
+      {Value{0.0}, 0, false, "0"},
+      {Value{-1.0}, -1, true, "-1"},
+      {Value{std::nan("")}, std::nan(""), true, "nan"},
+      {Value{true}, 1, true, std::nullopt},
+      {Value{false}, 0, false, std::nullopt},
+      {Value{std::string("12.5")}, 12.5, false, "12.5"},
+      {Value{std::string("  3px")}, 3, false, "  3px"},
+      {Value{std::string("abc")}, 0, false, "abc"},
+      {Value{std::string("")}, 0, false, ""},
+      {Value{defaults::Opaque{"[1,2]"}}, 0, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    store().set("k", c.stored);
+    SCOPED_TRACE(c.asString.value_or("(none)"));
+    EXPECT_TRUE(store().has("k"));
+    if (std::isnan(c.asDouble))
+      EXPECT_TRUE(std::isnan(store().doubleForKey("k")));
+    else
+      EXPECT_EQ(store().doubleForKey("k"), c.asDouble);
+    EXPECT_EQ(store().boolForKey("k"), c.asBool);
+    EXPECT_EQ(store().stringForKey("k"), c.asString);
+  }
+  EXPECT_FALSE(store().has("absent"));
+  EXPECT_EQ(store().doubleForKey("absent"), 0);
+  EXPECT_FALSE(store().boolForKey("absent"));
+  EXPECT_EQ(store().stringForKey("absent"), std::nullopt);
+}
+
+TEST_F(DefaultsTest, ValuesSurviveARestartIncludingNonFiniteNumbers) {
+  store().set("gain", 0.52);
+  store().set("inf", HUGE_VAL);
+  store().set("nan", std::nan(""));
+  store().set("on", true);
+  store().set("name", std::string("Écran"));
+  store().set("gone", 1.0);
+  store().remove("gone");
+  sim::setHome(sys::homeFolder());
+  EXPECT_EQ(store().doubleForKey("gain"), 0.52);
+  EXPECT_EQ(store().doubleForKey("inf"), HUGE_VAL);
+  EXPECT_TRUE(std::isnan(store().doubleForKey("nan")));
+  EXPECT_TRUE(store().boolForKey("on"));
+  EXPECT_EQ(store().stringForKey("name"), "Écran");
+  EXPECT_FALSE(store().has("gone"));
+  EXPECT_EQ(store().keys(), (std::vector<std::string>{"gain", "inf", "name", "nan", "on"}));
+}
+
+TEST_F(DefaultsTest, UnknownKindsAreKeptAndWrittenBack) {
+  writeFile(R"({"list": [1, 2], "nothing": null, "n": 3})");
+  EXPECT_TRUE(store().has("list"));
+  EXPECT_EQ(store().doubleForKey("list"), 0);
+  store().set("n", 4.0);
+  sim::setHome(sys::homeFolder());
+  EXPECT_EQ(store().object("list"), Value{defaults::Opaque{"[1,2]"}});
+  EXPECT_TRUE(store().has("nothing"));
+  EXPECT_EQ(store().doubleForKey("n"), 4);
+}
+
+TEST_F(DefaultsTest, ACorruptFileIsKeptAsideReportedOnceAndTheStoreStartsEmpty) {
+  for (const char* text : {"{not json", "[1, 2, 3]"}) {
+    SCOPED_TRACE(text);
+    sim::reset();
+    writeFile(text);
+    EXPECT_TRUE(store().keys().empty());
+    store().set("a", 1.0);
+    store().set("b", 2.0);
+    auto lines = sim::stderrLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("kept as " + path() + ".corrupt"), std::string::npos) << lines[0];
+    EXPECT_EQ(sys::readFile(path() + ".corrupt"), text);
+    sim::setHome(sys::homeFolder());
+    EXPECT_EQ(store().doubleForKey("b"), 2);
+  }
+}
+
+TEST_F(DefaultsTest, EachWriteNotifiesEveryObserverOnceOnTheMainQueue) {
+  int a = 0, b = 0;
+  store().addObserver([&] { ++a; });
+  auto tokenB = store().addObserver([&] { ++b; });
+  store().set("x", 1.0);
+  store().set("x", 1.0);
+  store().remove("x");
+  EXPECT_EQ(a, 0) << "delivered from the main queue, not inside the write";
+  sim::runPending();
+  EXPECT_EQ(a, 3);
+  EXPECT_EQ(b, 3);
+  store().removeObserver(tokenB);
+  store().set("y", true);
+  sim::runPending();
+  EXPECT_EQ(a, 4);
+  EXPECT_EQ(b, 3);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// Every scenario with an expected output file must print exactly that output.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/orvessa-sim/runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string runScenario(const fs::path& file, int* status) {
+  std::ostringstream out, err;
+  simtool::Runner runner(out);
+  *status = runner.run(readAll(file), file.string(), err);
+  return out.str() + err.str();
+}
+
+class ScenarioTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ScenarioTest, PrintsItsExpectedOutput) {
+  fs::path scn = fs::path(ORVESSA_SOURCE_DIR) / "scenarios" / (GetParam() + ".scn");
+  fs::path expected = scn;
+  expected.replace_extension(".out");
+  int status = 0;
+  std::string got = runScenario(scn, &status);
+  EXPECT_EQ(status, 0) << got;
+  EXPECT_EQ(got, readAll(expected));
+}
+
+std::vector<std::string> scenariosWithExpectedOutput() {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(fs::path(ORVESSA_SOURCE_DIR) / "scenarios"))
+    if (e.path().extension() == ".scn" && fs::exists(fs::path(e.path()).replace_extension(".out")))
+      names.push_back(e.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioTest, ::testing::ValuesIn(scenariosWithExpectedOutput()),
+                         [](const auto& info) {
+                           std::string n = info.param;
+                           for (char& c : n)
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return n;
+                         });
+
+TEST(ScenarioErrors, AWrongLineStopsWithTheFileLineAndReason) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"wait 2s\nfly away\n", "t.scn:2: unknown command 'fly'\n"},
+      {"wait soon\n", "t.scn:1: bad duration 'soon' (for example 16ms or 2s)\n"},
+      {"display add id=1\n", "t.scn:1: missing bounds=\n"},
+      {"display add id=1 bounds=0,0,10\n", "t.scn:1: bad bounds '0,0,10' (X,Y,W,H)\n"},
+      {"display add id=1 bounds=0,0,10,10 colour=red\n", "t.scn:1: unknown option colour=\n"},
+      {"permission camera on\n", "t.scn:1: unknown permission 'camera'\n"},
+      {"defaults write k -float fast\n", "t.scn:1: bad number 'fast'\n"},
+      {"launch\nlaunch\n", "t.scn:2: the program is already running\n"},
+      {"display add name=\"open\n", "t.scn:1: unterminated quote\n"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    simtool::Runner runner(out);
+    EXPECT_EQ(runner.run(c.text, "t.scn", err), 2) << c.text;
+    EXPECT_EQ(err.str(), c.message) << c.text;
+  }
+}
+
+}  // namespace

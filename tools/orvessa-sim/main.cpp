@@ -1,0 +1,21 @@
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "tools/orvessa-sim/runner.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: orvessa-sim SCENARIO\n";
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    std::cerr << argv[1] << ": cannot be read\n";
+    return 2;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  simtool::Runner runner(std::cout);
+  return runner.run(text.str(), argv[1], std::cerr);
+}

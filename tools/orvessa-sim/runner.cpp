@@ -1,0 +1,189 @@
+#include "tools/orvessa-sim/runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "platform/sim/desktop.h"
+
+namespace simtool {
+
+Runner::Runner(std::ostream& out) : out_(out) {
+  sim::reset();
+  // The program's standard error becomes "err" lines, one per line written.
+  sim::setStderrSink([this](std::string_view bytes) {
+    pendingErr_.append(bytes);
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = pendingErr_.find('\n', start)) != std::string::npos; start = nl + 1)
+      print("err", std::string_view(pendingErr_).substr(start, nl - start));
+    pendingErr_.erase(0, start);
+  });
+  addCoreCommands(*this);
+}
+
+Runner::~Runner() { sim::setStderrSink(nullptr); }
+
+void Runner::add(const std::string& name, Handler handler) { commands_[name] = std::move(handler); }
+
+void Runner::print(std::string_view kind, std::string_view text) {
+  char stamp[48];
+  std::snprintf(stamp, sizeof stamp, "%.3f", sim::elapsed() * 1000.0);
+  out_ << stamp << ' ' << kind << ' ' << text << '\n';
+}
+
+int Runner::run(std::string_view text, const std::string& fileName, std::ostream& err) {
+  auto slash = fileName.rfind('/');
+  baseDir_ = slash == std::string::npos ? "." : fileName.substr(0, slash);
+  int lineNo = 0;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t nl = text.find('\n', pos);
+    if (nl == std::string_view::npos) nl = text.size();
+    std::string_view line = text.substr(pos, nl - pos);
+    pos = nl + 1;
+    ++lineNo;
+    if (auto hash = line.find('#'); hash != std::string_view::npos) {
+      // A '#' inside quotes is part of a word, not a comment.
+      bool quoted = false;
+      for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        if (line[i] == '#' && !quoted) {
+          line = line.substr(0, i);
+          break;
+        }
+      }
+    }
+    try {
+      auto words = splitWords(line);
+      if (words.empty()) continue;
+      auto it = commands_.find(words[0]);
+      if (it == commands_.end()) throw CommandError{"unknown command '" + words[0] + "'"};
+      it->second(*this, Args(words.begin() + 1, words.end()));
+    } catch (const CommandError& e) {
+      out_.flush();
+      err << fileName << ":" << lineNo << ": " << e.what << "\n";
+      return 2;
+    }
+  }
+  out_.flush();
+  return 0;
+}
+
+std::vector<std::string> splitWords(std::string_view line) {
+  std::vector<std::string> words;
+  std::string cur;
+  bool inWord = false, quoted = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+      continue;
+    }
+    if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
+      if (inWord) words.push_back(std::move(cur));
+      cur.clear();
+      inWord = false;
+      continue;
+    }
+    cur.push_back(c);
+    inWord = true;
+  }
+  if (quoted) throw CommandError{"unterminated quote"};
+  if (inWord) words.push_back(std::move(cur));
+  return words;
+}
+
+std::optional<std::string> Options::take(const std::string& key) {
+  auto it = values.find(key);
+  if (it == values.end()) return std::nullopt;
+  std::string v = it->second;
+  values.erase(it);
+  return v;
+}
+
+std::string Options::require(const std::string& key) {
+  auto v = take(key);
+  if (!v) throw CommandError{"missing " + key + "="};
+  return *v;
+}
+
+bool Options::flag(const std::string& word) {
+  for (auto it = flags.begin(); it != flags.end(); ++it)
+    if (*it == word) {
+      flags.erase(it);
+      return true;
+    }
+  return false;
+}
+
+void Options::finish() const {
+  if (!values.empty()) throw CommandError{"unknown option " + values.begin()->first + "="};
+  if (!flags.empty()) throw CommandError{"unexpected word '" + flags.front() + "'"};
+}
+
+Options parseOptions(const Args& args, std::size_t from) {
+  Options o;
+  for (std::size_t i = from; i < args.size(); ++i) {
+    auto eq = args[i].find('=');
+    if (eq == std::string::npos || eq == 0)
+      o.flags.push_back(args[i]);
+    else if (!o.values.emplace(args[i].substr(0, eq), args[i].substr(eq + 1)).second)
+      throw CommandError{"option " + args[i].substr(0, eq) + "= given twice"};
+  }
+  return o;
+}
+
+double parseNumber(const std::string& text, const std::string& what) {
+  double v = 0;
+  const char* b = text.data();
+  const char* e = b + text.size();
+  if (b != e && *b == '+') ++b;
+  auto res = std::from_chars(b, e, v);
+  if (res.ec != std::errc() || res.ptr != e) throw CommandError{"bad " + what + " '" + text + "'"};
+  return v;
+}
+
+long long parseInteger(const std::string& text, const std::string& what) {
+  long long v = 0;
+  int base = 10;
+  std::string_view s = text;
+  bool neg = false;
+  if (!s.empty() && s[0] == '-') {
+    neg = true;
+    s.remove_prefix(1);
+  }
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    base = 16;
+    s.remove_prefix(2);
+  }
+  auto res = std::from_chars(s.data(), s.data() + s.size(), v, base);
+  if (s.empty() || res.ec != std::errc() || res.ptr != s.data() + s.size())
+    throw CommandError{"bad " + what + " '" + text + "'"};
+  return neg ? -v : v;
+}
+
+double parseDuration(const std::string& text) {
+  struct Unit {
+    const char* suffix;
+    double seconds;
+  };
+  for (Unit u : {Unit{"ms", 1e-3}, Unit{"us", 1e-6}, Unit{"s", 1.0}}) {
+    std::string_view sv = text;
+    if (sv.size() > std::char_traits<char>::length(u.suffix) && sv.ends_with(u.suffix)) {
+      double v = parseNumber(text.substr(0, text.size() - std::char_traits<char>::length(u.suffix)), "duration");
+      if (!(v >= 0) || !std::isfinite(v)) break;
+      return v * u.seconds;
+    }
+  }
+  throw CommandError{"bad duration '" + text + "' (for example 16ms or 2s)"};
+}
+
+std::string formatNumber(double v) {
+  if (v == 0) return "0";  // also for -0
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+
+}  // namespace simtool

@@ -1,0 +1,72 @@
+// Runs a scenario on the simulated desktop: one command a line, '#' comments.
+// Every observation is printed as one line that starts with the virtual time in
+// milliseconds: "12.000 err TEXT", "12.000 note TEXT", ...
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace simtool {
+
+using Args = std::vector<std::string>;  // the words after the command name
+
+// A wrong command line; the runner reports it with the file and line number.
+struct CommandError {
+  std::string what;
+};
+
+class Runner;
+using Handler = std::function<void(Runner&, const Args&)>;
+
+class Runner {
+ public:
+  explicit Runner(std::ostream& out);
+  ~Runner();
+
+  // Runs every line; returns 0, or 2 after a wrong command line (reported on `err`).
+  int run(std::string_view text, const std::string& fileName, std::ostream& err);
+
+  void add(const std::string& name, Handler handler);
+  // Prints one observation at the current virtual time.
+  void print(std::string_view kind, std::string_view text);
+  void note(std::string_view text) { print("note", text); }
+  // Directory of the scenario file, for relative paths in commands.
+  const std::string& baseDir() const { return baseDir_; }
+  bool launched() const { return launched_; }
+  void setLaunched() { launched_ = true; }
+
+ private:
+  std::ostream& out_;
+  std::map<std::string, Handler> commands_;
+  std::string baseDir_;
+  std::string pendingErr_;
+  bool launched_ = false;
+};
+
+// Splits a line into words; double quotes group blanks into a word ("a b" or k="a b").
+std::vector<std::string> splitWords(std::string_view line);
+// "k=v" words of a command, and its plain words, for commands with options.
+struct Options {
+  std::map<std::string, std::string> values;
+  std::vector<std::string> flags;  // plain words, in order
+  std::optional<std::string> take(const std::string& key);
+  std::string require(const std::string& key);
+  bool flag(const std::string& word);
+  void finish() const;  // rejects anything left unused
+};
+Options parseOptions(const Args& args, std::size_t from = 0);
+
+double parseNumber(const std::string& text, const std::string& what);
+long long parseInteger(const std::string& text, const std::string& what);  // decimal or 0x..
+double parseDuration(const std::string& text);                            // "16ms", "2s", "500us"
+std::string formatNumber(double v);  // shortest exact form
+
+// Families of commands; each lives in its own file.
+void addCoreCommands(Runner& runner);
+
+}  // namespace simtool
