@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/display.h"
+#include "engine/keys.h"
 #include "engine/settings.h"
 #include "platform/defaults.h"
 #include "platform/system.h"
@@ -149,6 +150,14 @@ int main() {
   deviceConnected = false;
 
   targetBounds = cg::displayBounds(selectedDisplayID());
+
+  // Found once on the layout current now; a later layout switch keeps these.
+  auto plus = keyCodeFor("+");
+  if (!plus) plus = keyCodeFor("=");
+  zoomInKey = plus.value_or(KeyStroke{24, 0x20000});
+  auto minus = keyCodeFor("-");
+  if (!minus) minus = keyCodeFor("−");  // U+2212
+  zoomOutKey = minus.value_or(KeyStroke{27, 0});
 
   kVK_Control = 59;
   bufLen = 64;

@@ -11,6 +11,7 @@ packages=(
   libcairo2-dev libpango1.0-dev libfontconfig-dev
   fonts-dejavu-core fonts-noto-color-emoji
   libxkbcommon-dev xkb-data
+  libglib2.0-dev
 )
 
 missing=()

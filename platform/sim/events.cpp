@@ -1,5 +1,20 @@
-// The simulated event system: event sources.
+// The simulated event system: sources, events and their fields, posting (every
+// posted event is logged; without Accessibility it is dropped), the cursor and
+// the window list.
 #include "platform/events.h"
+
+#include <algorithm>
+
+#include "platform/sim/events_control.h"
+#include "platform/sim/internal.h"
+
+namespace cg {
+
+struct Event {
+  sim::PostedEvent e;
+};
+
+}  // namespace cg
 
 namespace {
 
@@ -12,12 +27,151 @@ class Source final : public cg::EventSource {
   cg::EventSourceStateID state_;
 };
 
+// A new event at the cursor, or nothing when the world makes this creation fail.
+cg::EventRef newEvent(const std::shared_ptr<cg::EventSource>& source, cg::EventType type) {
+  auto& w = sim::detail::world();
+  if (w.eventCreationFails && w.eventCreationFails()) return nullptr;
+  auto ev = std::make_shared<cg::Event>();
+  ev->e.hadSource = source != nullptr;
+  if (source) ev->e.sourceState = source->stateID();
+  ev->e.type = type;
+  ev->e.location = w.cursor;
+  return ev;
+}
+
+bool isMouseEvent(cg::EventType t) {
+  return (t >= cg::kEventLeftMouseDown && t <= cg::kEventRightMouseDragged) ||
+         (t >= cg::kEventOtherMouseDown && t <= cg::kEventOtherMouseDragged);
+}
+
 }  // namespace
 
 namespace cg {
 
 std::shared_ptr<EventSource> eventSourceCreate(EventSourceStateID state) {
+  if (sim::detail::world().eventSourceCreationFails) return nullptr;
   return std::make_shared<Source>(state);
 }
 
+EventRef eventCreate(const std::shared_ptr<EventSource>& source) { return newEvent(source, kEventNull); }
+
+EventRef eventCreateMouseEvent(const std::shared_ptr<EventSource>& source, EventType type, Point location,
+                               MouseButton button) {
+  auto ev = newEvent(source, type);
+  if (!ev) return nullptr;
+  ev->e.location = location;
+  ev->e.integerFields[kMouseEventButtonNumber] = button;
+  return ev;
+}
+
+EventRef eventCreateScrollWheelEvent2(const std::shared_ptr<EventSource>& source, ScrollEventUnit units,
+                                      std::uint32_t wheelCount, std::int32_t wheel1, std::int32_t wheel2,
+                                      std::int32_t wheel3) {
+  if (wheelCount < 1 || wheelCount > 3) return nullptr;
+  auto ev = newEvent(source, kEventScrollWheel);
+  if (!ev) return nullptr;
+  ev->e.scrollUnit = units;
+  ev->e.wheelCount = wheelCount;
+  const std::int32_t given[3] = {wheel1, wheel2, wheel3};
+  for (std::uint32_t i = 0; i < wheelCount; ++i) ev->e.wheels[i] = given[i];
+  return ev;
+}
+
+EventRef eventCreateKeyboardEvent(const std::shared_ptr<EventSource>& source, KeyCode key, bool keyDown) {
+  auto ev = newEvent(source, keyDown ? kEventKeyDown : kEventKeyUp);
+  if (!ev) return nullptr;
+  ev->e.integerFields[kKeyboardEventKeycode] = key;
+  return ev;
+}
+
+EventType eventGetType(const Event& event) { return event.e.type; }
+void eventSetType(Event& event, EventType type) { event.e.type = type; }
+EventFlags eventGetFlags(const Event& event) { return event.e.flags; }
+void eventSetFlags(Event& event, EventFlags flags) {
+  event.e.flags = flags;
+  event.e.flagsSet = true;
+}
+Point eventGetLocation(const Event& event) { return event.e.location; }
+void eventSetLocation(Event& event, Point location) { event.e.location = location; }
+
+std::int64_t eventGetIntegerValueField(const Event& event, EventField field) {
+  return event.e.field(field).value_or(0);
+}
+void eventSetIntegerValueField(Event& event, EventField field, std::int64_t value) {
+  event.e.integerFields[field] = value;
+}
+double eventGetDoubleValueField(const Event& event, EventField field) {
+  auto it = event.e.doubleFields.find(field);
+  return it == event.e.doubleFields.end() ? 0.0 : it->second;
+}
+void eventSetDoubleValueField(Event& event, EventField field, double value) { event.e.doubleFields[field] = value; }
+
+void eventPost(EventTapLocation tap, const Event& event) {
+  auto& w = sim::detail::world();
+  sim::PostedEvent posted = event.e;
+  posted.tap = tap;
+  posted.dropped = !w.accessibility;
+  if (!posted.dropped && isMouseEvent(posted.type)) w.cursor = posted.location;
+  w.events.push_back(posted);
+  if (w.eventSink) {
+    auto sink = w.eventSink;  // the sink may replace itself
+    sink(posted);
+  }
+}
+
+Error warpMouseCursorPosition(Point newCursorPosition) {
+  sim::detail::world().cursor = newCursorPosition;
+  return 0;
+}
+
+Error associateMouseAndMouseCursorPosition(bool connected) {
+  sim::detail::world().cursorAssociated = connected;
+  return 0;
+}
+
+std::optional<std::vector<WindowInfo>> windowListCopyWindowInfo(WindowListOption, WindowID relativeToWindow) {
+  const auto& w = sim::detail::world();
+  if (!w.windowListAvailable) return std::nullopt;
+  // Every simulated window is on screen, so the options select the same list.
+  if (relativeToWindow != kNullWindowID) return std::vector<WindowInfo>{};
+  return w.windows;
+}
+
+bool rectMakeWithDictionaryRepresentation(const std::map<std::string, double>& dict, Rect* rect) {
+  double v[4];
+  const char* keys[4] = {"X", "Y", "Width", "Height"};
+  for (int i = 0; i < 4; ++i) {
+    auto it = dict.find(keys[i]);
+    if (it == dict.end()) return false;
+    v[i] = it->second;
+  }
+  if (rect) *rect = {{v[0], v[1]}, {v[2], v[3]}};
+  return true;
+}
+
+std::map<std::string, double> rectCreateDictionaryRepresentation(const Rect& rect) {
+  return {{"X", rect.origin.x}, {"Y", rect.origin.y}, {"Width", rect.size.width}, {"Height", rect.size.height}};
+}
+
+bool rectContainsPoint(const Rect& rect, Point point) {
+  double x0 = std::min(rect.origin.x, rect.origin.x + rect.size.width);
+  double x1 = std::max(rect.origin.x, rect.origin.x + rect.size.width);
+  double y0 = std::min(rect.origin.y, rect.origin.y + rect.size.height);
+  double y1 = std::max(rect.origin.y, rect.origin.y + rect.size.height);
+  // NaN anywhere answers false, as no comparison holds.
+  return point.x >= x0 && point.x < x1 && point.y >= y0 && point.y < y1;
+}
+
 }  // namespace cg
+
+namespace sim {
+
+std::vector<PostedEvent> postedEvents() { return detail::world().events; }
+void clearPostedEvents() { detail::world().events.clear(); }
+void setEventSink(std::function<void(const PostedEvent&)> sink) { detail::world().eventSink = std::move(sink); }
+cg::Point cursorLocation() { return detail::world().cursor; }
+bool cursorAssociated() { return detail::world().cursorAssociated; }
+void setEventCreationFails(std::function<bool()> fails) { detail::world().eventCreationFails = std::move(fails); }
+void setEventSourceCreationFails(bool fails) { detail::world().eventSourceCreationFails = fails; }
+
+}  // namespace sim

@@ -2,11 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/sim/desktop.h"
+#include "platform/sim/events_control.h"
+#include "platform/workspace.h"
 
 namespace sim::detail {
 
@@ -25,6 +31,22 @@ struct World {
   std::vector<std::string> args;
   std::vector<std::string> stderrLines;
   std::string stderrPartial;
+  // The event system: posted events, the cursor, injected failures.
+  std::vector<PostedEvent> events;
+  std::function<void(const PostedEvent&)> eventSink;
+  cg::Point cursor;
+  bool cursorAssociated = true;
+  std::function<bool()> eventCreationFails;
+  bool eventSourceCreationFails = false;
+  // Windows front to back, opened URLs and workspace observers.
+  std::vector<cg::WindowInfo> windows;
+  std::int64_t nextWindowNumber = 1;
+  bool windowListAvailable = true;
+  std::vector<std::string> openedURLs;
+  std::function<void(std::string_view)> openURLSink;
+  std::map<std::uint64_t, std::pair<std::string, std::function<void(const ws::Notification&)>>> wsObservers;
+  std::uint64_t nextObserverToken = 1;
+  std::string keyboardLayout = "us";
 };
 
 World& world();

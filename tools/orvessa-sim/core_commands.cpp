@@ -8,8 +8,6 @@
 
 namespace simtool {
 
-namespace {
-
 cg::Rect parseRect(const std::string& text) {
   double v[4];
   std::size_t start = 0;
@@ -21,6 +19,8 @@ cg::Rect parseRect(const std::string& text) {
   }
   return {{v[0], v[1]}, {v[2], v[3]}};
 }
+
+namespace {
 
 std::uint32_t parseU32(const std::string& text, const std::string& what) {
   long long v = parseInteger(text, what);

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "platform/sim/desktop.h"
+#include "platform/sim/events_control.h"
+#include "platform/sim/workspace_control.h"
 
 namespace simtool {
 
@@ -20,9 +22,14 @@ Runner::Runner(std::ostream& out) : out_(out) {
     pendingErr_.erase(0, start);
   });
   addCoreCommands(*this);
+  addEventCommands(*this);
 }
 
-Runner::~Runner() { sim::setStderrSink(nullptr); }
+Runner::~Runner() {
+  sim::setStderrSink(nullptr);
+  sim::setEventSink(nullptr);
+  sim::setOpenURLSink(nullptr);
+}
 
 void Runner::add(const std::string& name, Handler handler) { commands_[name] = std::move(handler); }
 

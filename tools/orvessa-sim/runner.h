@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/geometry.h"
+
 namespace simtool {
 
 using Args = std::vector<std::string>;  // the words after the command name
@@ -65,8 +67,10 @@ double parseNumber(const std::string& text, const std::string& what);
 long long parseInteger(const std::string& text, const std::string& what);  // decimal or 0x..
 double parseDuration(const std::string& text);                            // "16ms", "2s", "500us"
 std::string formatNumber(double v);  // shortest exact form
+cg::Rect parseRect(const std::string& text);  // "X,Y,W,H"
 
 // Families of commands; each lives in its own file.
 void addCoreCommands(Runner& runner);
+void addEventCommands(Runner& runner);
 
 }  // namespace simtool
