@@ -69,6 +69,14 @@ TEST(ScenarioErrors, AWrongLineStopsWithTheFileLineAndReason) {
       {"defaults write k -float fast\n", "t.scn:1: bad number 'fast'\n"},
       {"launch\nlaunch\n", "t.scn:2: the program is already running\n"},
       {"display add name=\"open\n", "t.scn:1: unterminated quote\n"},
+      {"layout\n", "t.scn:1: layout NAME\n"},
+      {"app add a \"A\"\n", "t.scn:1: missing pid=\n"},
+      {"app add a \"A\" pid=0\n", "t.scn:1: pid out of range: 0\n"},
+      {"app add a \"A\" pid=5 layer=2\n", "t.scn:1: layer= needs window=\n"},
+      {"app add a \"A\" pid=5\napp add b \"B\" pid=5\n", "t.scn:2: pid 5 is taken\n"},
+      {"app add a \"A\" pid=5 window=1,2,3\n", "t.scn:1: bad bounds '1,2,3' (X,Y,W,H)\n"},
+      {"app activate nobody\n", "t.scn:1: no application nobody\n"},
+      {"app launch a\n", "t.scn:1: app add ID \"NAME\" pid=N [window=X,Y,W,H [layer=N]] | app activate ID\n"},
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;
