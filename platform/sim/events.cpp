@@ -112,7 +112,8 @@ void eventPost(EventTapLocation tap, const Event& event) {
   posted.tap = tap;
   posted.dropped = !w.accessibility;
   if (!posted.dropped && isMouseEvent(posted.type)) w.cursor = posted.location;
-  w.events.push_back(posted);
+  // The program on its own runs for days and nobody reads the log there.
+  if (!w.realHost) w.events.push_back(posted);
   if (w.eventSink) {
     auto sink = w.eventSink;  // the sink may replace itself
     sink(posted);

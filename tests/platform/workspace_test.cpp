@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/events.h"
+#include "platform/sim/events_control.h"
 #include "platform/sim/workspace_control.h"
 #include "platform/workspace.h"
 #include "support/sim_fixture.h"
@@ -52,6 +53,18 @@ TEST_F(SimTest, AnEventWithoutSourceReadsTheCursorThatAWarpMoved) {
   ASSERT_TRUE(ev);
   EXPECT_EQ(cg::eventGetLocation(*ev).x, 12.5);
   EXPECT_EQ(cg::eventGetLocation(*ev).y, -3);
+}
+
+TEST_F(SimTest, HostedForRealTheEventLogDoesNotGrowButTheSinkSeesEachEvent) {
+  char arg0[] = "orvessa";
+  char* argv[] = {arg0, nullptr};
+  sim::hostReal("com.orvessa.test", 1, argv);
+  int seen = 0;
+  sim::setEventSink([&seen](const sim::PostedEvent&) { ++seen; });
+  for (int i = 0; i < 3; ++i)
+    if (auto ev = cg::eventCreate(nullptr)) cg::eventPost(cg::kSessionEventTap, *ev);
+  EXPECT_EQ(seen, 3);
+  EXPECT_TRUE(sim::postedEvents().empty());
 }
 
 TEST(Rect, ContainsPointsInsideAndOnTheMinimumEdgesOnly) {
