@@ -53,10 +53,10 @@ constexpr std::uint16_t kLeftArrow = 123;
 constexpr std::uint16_t kRightArrow = 124;
 constexpr std::uint16_t kDownArrow = 125;
 
-std::u32string_view trimmed(std::u32string_view piece) {
-  while (!piece.empty() && isBlank(piece.front())) piece.remove_prefix(1);
-  while (!piece.empty() && isBlank(piece.back())) piece.remove_suffix(1);
-  return piece;
+std::u32string_view trimmed(std::u32string_view token) {
+  while (!token.empty() && isBlank(token.front())) token.remove_prefix(1);
+  while (!token.empty() && isBlank(token.back())) token.remove_suffix(1);
+  return token;
 }
 
 // Command united with the key's own flags, for copy and paste.
@@ -92,23 +92,23 @@ std::optional<KeyStroke> keyCodeFor(std::string_view ch) {
 
 std::optional<KeyStroke> parseShortcut(std::string_view s) {
   const std::u32string text = lowercased(decodeUTF8(s));
-  std::vector<std::u32string_view> pieces;
+  std::vector<std::u32string_view> tokens;
   std::u32string_view rest = text;
   while (true) {
     auto plus = rest.find(U'+');
-    auto piece = trimmed(rest.substr(0, plus));
-    if (!piece.empty()) pieces.push_back(piece);
+    auto token = trimmed(rest.substr(0, plus));
+    if (!token.empty()) tokens.push_back(token);
     if (plus == std::u32string_view::npos) break;
     rest.remove_prefix(plus + 1);
   }
-  if (pieces.empty()) return std::nullopt;
+  if (tokens.empty()) return std::nullopt;
 
   std::uint64_t flags = 0;
-  for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
     for (const auto& m : kModifierWords)
-      if (pieces[i] == m.word) flags |= m.flag;
+      if (tokens[i] == m.word) flags |= m.flag;
 
-  const std::u32string_view key = pieces.back();
+  const std::u32string_view key = tokens.back();
   for (const auto& named : kNamedKeys)
     if (key == named.name) return KeyStroke{named.code, flags};
   auto found = keyCodeFor(encodeUTF8(key));
