@@ -23,4 +23,7 @@ std::vector<RunningApplication> runningApplications();
 std::vector<RunningApplication> runningApplicationsWithBundleIdentifier(std::string_view bundleId);
 std::optional<RunningApplication> frontmostApplication();
 
+// Opens the address with the system's default handler; false when nothing can open it.
+bool openURL(const std::string& url);
+
 }  // namespace ws

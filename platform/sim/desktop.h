@@ -59,6 +59,7 @@ std::vector<DisplaySpec> displays();
 void addApp(const ws::RunningApplication& app);
 bool removeApp(std::int32_t pid);
 void setFrontmost(std::optional<std::int32_t> pid);
+std::vector<std::string> openedURLs();  // in the order they were opened
 
 // --- permissions, languages, home ---------------------------------------------
 void setInputMonitoring(bool granted);

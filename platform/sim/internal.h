@@ -25,6 +25,8 @@ struct World {
   std::vector<std::string> args;
   std::vector<std::string> stderrLines;
   std::string stderrPartial;
+  cg::Point cursor;
+  std::vector<std::string> openedURLs;  // global display space; drawn on display pictures
 };
 
 World& world();
@@ -33,6 +35,7 @@ World& world();
 void resetClock(bool realClock);
 void resetDefaults();
 void resetDisplayCallbacks();
+void resetWindows();
 
 // Raised by sys::exitProcess() inside a simulated launch and caught by launch().
 struct ProcessExit {

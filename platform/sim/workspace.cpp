@@ -59,4 +59,16 @@ std::optional<RunningApplication> frontmostApplication() {
   return std::nullopt;
 }
 
+bool openURL(const std::string& url) {
+  // Any address with a scheme has a handler on the simulated desktop.
+  const auto colon = url.find(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  sim::detail::world().openedURLs.push_back(url);
+  return true;
+}
+
 }  // namespace ws
+
+namespace sim {
+std::vector<std::string> openedURLs() { return detail::world().openedURLs; }
+}  // namespace sim
