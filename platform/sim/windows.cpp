@@ -265,7 +265,17 @@ void displayPending() {
 std::vector<ns::AccessibilityElement> controls(ns::Window& window) {
   displayPending();
   auto view = window.contentView();
-  return view ? view->accessibilityElements() : std::vector<ns::AccessibilityElement>{};
+  if (!view) return {};
+  auto list = view->accessibilityElements();
+  // As after a real input event, the drawing pass follows each action.
+  for (auto& e : list) {
+    if (e.press) e.press = [f = e.press] { f(); displayPending(); };
+    if (e.toggle) e.toggle = [f = e.toggle](bool on) { f(on); displayPending(); };
+    if (e.pick) e.pick = [f = e.pick](const std::string& t) { bool ok = f(t); displayPending(); return ok; };
+    if (e.slide) e.slide = [f = e.slide](double v) { f(v); displayPending(); };
+    if (e.type) e.type = [f = e.type](const std::string& t) { f(t); displayPending(); };
+  }
+  return list;
 }
 
 std::optional<ns::AccessibilityElement> findControl(ns::Window& window, std::string_view text) {

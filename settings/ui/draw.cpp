@@ -333,7 +333,9 @@ const Element* hitTest(const Element& e, cg::Point p) {
   for (auto it = e.kids.rbegin(); it != e.kids.rend(); ++it)
     if (const Element* hit = hitTest(*it, p)) return hit;
   if (isControl(e.node->kind) && inside(e.frame, p)) {
-    if (e.node->kind == Kind::button && e.node->buttonStyle == ButtonStyle::plain && !paints(e, p)) return nullptr;
+    if (e.node->kind == Kind::button && e.node->buttonStyle == ButtonStyle::plain &&
+        std::none_of(e.kids.begin(), e.kids.end(), [&](const Element& k) { return paints(k, p); }))
+      return nullptr;
     return &e;
   }
   return nullptr;
