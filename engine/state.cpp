@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/calibration.h"
 #include "engine/display.h"
+#include "engine/overlay.h"
 #include "engine/settings.h"
 #include "platform/defaults.h"
 #include "platform/system.h"
@@ -141,6 +143,9 @@ int main() {
     if (app.processIdentifier != myPID) sys::exitProcess(0);
 
   initGestureState();
+  feedbackWin.reset();
+  feedbackView.reset();
+  calibWin.reset();
 
   src = cg::eventSourceCreate(cg::kEventSourceStateHIDSystemState);
 
@@ -165,6 +170,7 @@ int main() {
 
   reconfigCB = displayReconfigured;
 
+  calibModel = std::make_shared<CalibModel>();
   APP_VERSION = "1.0";
   UPDATE_URL = "https://" ORVESSA_UPDATE_HOST "/latest.json";
 

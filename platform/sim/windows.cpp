@@ -21,8 +21,9 @@ struct Server {
 };
 
 Server& server() {
-  static Server s;
-  return s;
+  // Never destroyed: windows held by the program's globals die after other statics.
+  static auto* s = new Server();
+  return *s;
 }
 
 void scheduleDisplay() {

@@ -27,12 +27,25 @@ void storeBool(const std::string& key, bool v) { defaults::Store::standard().set
 void storeString(const std::string& key, const std::string& v) { defaults::Store::standard().set(key, v); }
 
 std::set<HostingView*>& liveHosts() {
-  static std::set<HostingView*> hosts;
-  return hosts;
+  // Never destroyed: hosts held by the program's globals die after other statics.
+  static auto* hosts = new std::set<HostingView*>();
+  return *hosts;
 }
 
 void invalidateAllHosts() {
-  for (HostingView* h : liveHosts()) h->invalidate();
+  auto hosts = liveHosts();  // a host may be created or dropped while told
+  for (HostingView* h : hosts)
+    if (liveHosts().count(h)) h->invalidate();
+}
+
+void ensureStoreObserver() {
+  // One observer serves every host. It owns the sentinel, so the sentinel dies with
+  // the store that holds the observer, and a new store gets a new observer.
+  static auto* sentinel = new std::weak_ptr<int>();
+  if (!sentinel->expired()) return;
+  auto owned = std::make_shared<int>(0);
+  *sentinel = owned;
+  defaults::Store::standard().addObserver([owned] { invalidateAllHosts(); });
 }
 
 }  // namespace ui

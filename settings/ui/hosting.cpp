@@ -44,19 +44,13 @@ class HostingView::ScopeImpl final : public Scope {
 HostingView::HostingView(ui::View root)
     : root_(std::move(root)), alive_(std::make_shared<HostingView*>(this)) {
   liveHosts().insert(this);
-  store_ = &defaults::Store::standard();
-  std::weak_ptr<HostingView*> alive = alive_;
-  storeToken_ = store_->addObserver([alive] {
-    if (auto h = alive.lock()) (*h)->invalidate();
-  });
+  ensureStoreObserver();
 }
 
 HostingView::~HostingView() {
   liveHosts().erase(this);
   for (auto& [key, w] : watched_)
     if (auto reg = w.first.lock()) reg->watchers.erase(w.second);
-  // The store may have been replaced since (a new simulated world); only ours is told.
-  if (store_ == &defaults::Store::standard()) store_->removeObserver(storeToken_);
 }
 
 void HostingView::invalidate() {
@@ -160,6 +154,7 @@ Element HostingView::resolve(const ui::View& v, const std::string& path, Env env
 
 void HostingView::rebuild() {
   dirty_ = false;
+  ensureStoreObserver();
   Build b;
   Element root = resolve(root_, "", Env{}, b);
   computeFlex(root);

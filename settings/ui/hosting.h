@@ -9,7 +9,6 @@
 #include <string>
 
 #include "platform/appkit.h"
-#include "platform/defaults.h"
 #include "settings/ui/node.h"
 
 namespace ui {
@@ -49,10 +48,10 @@ class HostingView final : public ns::View {
   std::map<std::string, std::shared_ptr<std::any>> slots_;
   std::map<std::string, std::function<void()>> appeared_;  // on screen: path -> its disappear action
   std::map<const void*, std::pair<std::weak_ptr<ObservableObject::Registry>, ObservableObject::Token>> watched_;
-  defaults::Store* store_ = nullptr;
-  defaults::Store::ObserverToken storeToken_ = 0;
 };
 
 std::set<HostingView*>& liveHosts();
+// Every write to the user-defaults store, by any writer, redraws every host.
+void ensureStoreObserver();
 
 }  // namespace ui
