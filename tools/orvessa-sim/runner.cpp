@@ -20,6 +20,7 @@ Runner::Runner(std::ostream& out) : out_(out) {
     pendingErr_.erase(0, start);
   });
   addCoreCommands(*this);
+  addWindowCommands(*this);
 }
 
 Runner::~Runner() { sim::setStderrSink(nullptr); }

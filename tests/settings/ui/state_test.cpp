@@ -96,4 +96,28 @@ TEST_F(StateTest, AViewBuiltBeforeItsWindowIsShownHasNotAppeared) {
   EXPECT_EQ(log, "");
 }
 
+struct Rows {
+  View body(Scope&) const {
+    std::vector<std::string> names;
+    for (const char* n : {"hid", "mouse", "pen"})
+      if (AppStorage<bool>(std::string("show.") + n, true).get()) names.push_back(n);
+    return VStack(HAlign::leading, {},
+                  {ForEach(names, [](const std::string& n) { return n; },
+                           [](const std::string& n) { return component(Clicker{n}); })});
+  }
+};
+
+TEST_F(StateTest, ListRowsKeepTheirStateByTheirElementsIdentifierNotTheirPlace) {
+  show(component(Rows{}));
+  control("mouse 0").press();
+  control("pen 0").press();
+  control("pen 1").press();
+  store().set("show.hid", false);  // the rows below move up one place
+  sim::runPending();
+  EXPECT_FALSE(sim::findControl(*window, "hid 0"));
+  EXPECT_TRUE(sim::findControl(*window, "mouse 1"));
+  EXPECT_TRUE(sim::findControl(*window, "pen 2"));
+  EXPECT_EQ(control("mouse 1").identifier, "mouse");
+}
+
 }  // namespace
