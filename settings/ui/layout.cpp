@@ -344,7 +344,7 @@ void place(Element& e, cg::Rect r) {
       cg::Size s = measure(e.kids[0], r.size.width, r.size.height);
       if (e.kids[0].fw) s.width = r.size.width;
       if (e.kids[0].fh) s.height = r.size.height;
-      place(e.kids[0], aligned(r, s, HAlign::center, VAlign::center));
+      place(e.kids[0], aligned(r, s, n.fixedFrame ? HAlign::center : n.flex.alignment, VAlign::center));
       return;
     }
     case Kind::button: {

@@ -20,6 +20,9 @@ namespace ui {
 
 struct Node;
 
+enum class HAlign { leading, center, trailing };
+enum class VAlign { top, center, bottom };
+
 // An immutable view value. Modifiers return a new view wrapping this one.
 class View {
  public:
@@ -33,6 +36,7 @@ class View {
   View frame(std::optional<double> width, std::optional<double> height) const;
   struct Flex {
     std::optional<double> minWidth, maxWidth, minHeight, maxHeight;
+    HAlign alignment = HAlign::center;  // of the content inside the frame
   };
   View frame(const Flex& flex) const;
   View background(const View& behind) const;
@@ -52,9 +56,6 @@ class View {
 };
 
 inline constexpr double infinity = std::numeric_limits<double>::infinity();
-
-enum class HAlign { leading, center, trailing };
-enum class VAlign { top, center, bottom };
 
 // --- colours and fonts ------------------------------------------------------------------
 namespace colors {

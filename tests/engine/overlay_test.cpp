@@ -83,6 +83,10 @@ TEST_F(OverlayTest, EachContactIsAFilledAndStrokedCircleAtItsShareOfTheScreen) {
     EXPECT_NEAR(ops[0].color.r, 0.15, 1e-9);
     EXPECT_NEAR(ops[0].color.b, 1.0, 1e-9);
   }
+  // Outside a drawing pass there is no graphics context, and the view draws nothing.
+  ASSERT_EQ(ns::GraphicsContext::current(), nullptr);
+  feedbackView->draw(feedbackView->bounds());
+
   feedbackSize = 80;  // read at each drawing
   updateFeedback({{M / 2, M / 2, 30}, {0, M, 30}});
   auto ops = sim::drawWindow(*feedbackWin);

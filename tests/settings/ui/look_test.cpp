@@ -63,4 +63,61 @@ TEST_F(UiTest, AGroupedFormLaysOutRowsWithControlsAtTheTrailingEdge) {
   EXPECT_DOUBLE_EQ(restart.frame.origin.x, 30);
 }
 
+View permRow(bool ok, const std::string& title, const std::string& why) {
+  return HStack(VAlign::top, 12,
+                {Image(ok ? "checkmark.circle.fill" : "exclamationmark.circle.fill")
+                     .font(systemFont(22))
+                     .foreground(ok ? colors::green() : colors::orange()),
+                 VStack(HAlign::leading, 3,
+                        {Text(title, {.font = systemFont(13, cg::FontWeight::semibold)}),
+                         Text(why, {.font = captionFont(), .color = colors::secondary()})}),
+                 Spacer(), when(!ok, Button("Ouvrir les réglages", [] {}))})
+      .padding(6, 0, 6, 0);
+}
+
+View setupPage() {
+  return VStack(HAlign::center, 16,
+                {VStack(HAlign::center, 6,
+                        {Text("👆", {.font = systemFont(52)}),
+                         Text("Bienvenue dans Orvessa", {.font = cg::Font{17, cg::FontWeight::bold}}),
+                         Text("Deux autorisations macOS sont nécessaires pour que le tactile fonctionne.",
+                              {.color = colors::secondary(), .centered = true})}),
+                 GroupBox(VStack(HAlign::center, 0,
+                                 {permRow(true, "Surveillance des entrées", "Permet à Orvessa de lire l'écran tactile."),
+                                  Divider(),
+                                  permRow(false, "Accessibilité",
+                                          "Permet d'appliquer les gestes (clic, défilement, zoom) et encore un peu "
+                                          "de texte pour voir la ligne passer à la suivante."),
+                                  Divider(),
+                                  Label("Tout est prêt ! Le tactile est actif.", "checkmark.seal.fill")
+                                      .foreground(colors::green())
+                                      .font(calloutFont())
+                                      .frame(View::Flex{.maxWidth = infinity, .alignment = HAlign::leading})
+                                      .padding(8, 0, 0, 0)})),
+                 HStack(VAlign::center, {}, {Button("🔄 Relancer", [] {}), Spacer(),
+                                             Button("Fermer", [] {}).defaultAction()})})
+      .padding(22)
+      .frame(460, std::nullopt);
+}
+
+TEST_F(UiTest, ACardOfRowsWrapsLongTextsBesideTheirButtonsInsideAFixedWidth) {
+  auto host = std::make_shared<HostingView>(setupPage());
+  const cg::Size fit = host->fittingSize();
+  EXPECT_EQ(fit.width, 460);
+  show(setupPage(), fit, "Configuration Orvessa");
+  ASSERT_TRUE(sim::saveWindowPNG(*window, testing_support::picturePath("toolkit-card.png")));
+  auto open = control("Ouvrir les réglages");
+  auto why = control("Permet d'appliquer les gestes (clic, défilement, zoom) et encore un peu de texte pour voir la "
+                     "ligne passer à la suivante.");
+  EXPECT_LE(why.frame.origin.x + why.frame.size.width, open.frame.origin.x - 8);
+  EXPECT_GT(why.frame.size.height, 20);  // wrapped onto a second line
+  // The button sits at the trailing edge inside the box: 22 of inset and 10 of box padding.
+  EXPECT_DOUBLE_EQ(open.frame.origin.x + open.frame.size.width, 460 - 32);
+  // The confirmation line fills the row with its content at the leading edge.
+  auto done = control("checkmark.seal.fill");
+  EXPECT_DOUBLE_EQ(done.frame.origin.x, 32);
+  auto close = control("Fermer");
+  EXPECT_DOUBLE_EQ(close.frame.origin.x + close.frame.size.width, 460 - 22);
+}
+
 }  // namespace
