@@ -137,6 +137,7 @@ cg::Size computeSize(Element& e, double w, double h) {
     case Kind::text: return textSize(e, n.text, w);
     case Kind::link: return textSize(e, n.title, w);
     case Kind::image: {
+      if (!ns::Image::systemSymbolNamed(n.text)) return {0, 0};  // an unknown symbol shows nothing
       const double side = std::round(n.pointSize.value_or(textStyle(e).font.size) * 1.2);
       return {side, side};
     }
