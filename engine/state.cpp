@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/calibration.h"
 #include "engine/display.h"
 #include "engine/keys.h"
+#include "engine/overlay.h"
 #include "engine/settings.h"
 #include "platform/defaults.h"
 #include "platform/system.h"
@@ -142,6 +144,9 @@ int main() {
     if (app.processIdentifier != myPID) sys::exitProcess(0);
 
   initGestureState();
+  feedbackWin.reset();
+  feedbackView.reset();
+  calibWin.reset();
 
   src = cg::eventSourceCreate(cg::kEventSourceStateHIDSystemState);
 
@@ -174,6 +179,7 @@ int main() {
 
   reconfigCB = displayReconfigured;
 
+  calibModel = std::make_shared<CalibModel>();
   APP_VERSION = "1.0";
   UPDATE_URL = "https://" ORVESSA_UPDATE_HOST "/latest.json";
 

@@ -55,6 +55,7 @@ World& world();
 void resetClock(bool realClock);
 void resetDefaults();
 void resetDisplayCallbacks();
+void resetWindows();
 
 // Raised by sys::exitProcess() inside a simulated launch and caught by launch().
 struct ProcessExit {

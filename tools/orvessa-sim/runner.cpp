@@ -23,6 +23,7 @@ Runner::Runner(std::ostream& out) : out_(out) {
   });
   addCoreCommands(*this);
   addEventCommands(*this);
+  addWindowCommands(*this);
 }
 
 Runner::~Runner() {

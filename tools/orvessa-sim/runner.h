@@ -72,5 +72,6 @@ cg::Rect parseRect(const std::string& text);  // "X,Y,W,H"
 // Families of commands; each lives in its own file.
 void addCoreCommands(Runner& runner);
 void addEventCommands(Runner& runner);
+void addWindowCommands(Runner& runner);
 
 }  // namespace simtool

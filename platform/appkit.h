@@ -1,0 +1,291 @@
+// The window system: the application object, windows, views that draw into a
+// graphics context, colours, fonts and system symbol images.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/workspace.h"
+
+namespace cg {
+
+// A colour with red, green, blue and alpha components from 0 to 1.
+struct Color {
+  double r = 0, g = 0, b = 0, a = 0;
+  bool operator==(const Color&) const = default;
+};
+
+inline bool rectEqualToRect(const Rect& a, const Rect& b) {
+  return a.origin.x == b.origin.x && a.origin.y == b.origin.y && a.size.width == b.size.width &&
+         a.size.height == b.size.height;
+}
+
+enum class FontWeight { regular, medium, semibold, bold };
+
+struct Font {
+  double size = 13;
+  FontWeight weight = FontWeight::regular;
+  bool monospacedDigits = false;
+};
+
+enum class TextAlignment { leading, center, trailing };
+
+// A text laid out for drawing: at most `lineLimit` lines (0: no limit), wrapped at
+// `maxWidth` when it is given.
+struct TextStyle {
+  Font font;
+  TextAlignment alignment = TextAlignment::leading;
+  int lineLimit = 0;
+};
+
+// A drawing surface. Coordinates are the current view's: y upwards unless the view is flipped.
+class Context {
+ public:
+  virtual ~Context() = default;
+  virtual void saveState() = 0;
+  virtual void restoreState() = 0;
+  virtual void translate(double dx, double dy) = 0;
+  virtual void setAlpha(double alpha) = 0;  // multiplies everything drawn until restored
+  virtual void clipToRoundedRect(const Rect& rect, double radius) = 0;
+
+  virtual void setFillColor(const Color& color) = 0;
+  virtual void setStrokeColor(const Color& color) = 0;
+  virtual void setLineWidth(double width) = 0;
+  virtual void fillRect(const Rect& rect) = 0;
+  virtual void strokeRect(const Rect& rect) = 0;
+  virtual void fillEllipseInRect(const Rect& rect) = 0;
+  virtual void strokeEllipseInRect(const Rect& rect) = 0;
+  virtual void fillRoundedRect(const Rect& rect, double radius) = 0;
+  virtual void strokeRoundedRect(const Rect& rect, double radius) = 0;
+  virtual void strokeLine(Point from, Point to) = 0;
+  // Fills the rectangle with a linear gradient between two points, colours evenly spaced.
+  virtual void fillLinearGradient(const Rect& rect, Point start, Point end, const std::vector<Color>& colors) = 0;
+  // Draws the text inside the rectangle (top-aligned), in the fill colour.
+  virtual void drawText(const std::string& utf8, const Rect& rect, const TextStyle& style) = 0;
+  // Draws a system symbol image scaled into the rectangle, in the fill colour.
+  virtual void drawSymbol(const std::string& name, const Rect& rect) = 0;
+};
+
+// The size a text takes; `maxWidth` wraps it (nothing: one line per paragraph).
+Size measureText(const std::string& utf8, const TextStyle& style, std::optional<double> maxWidth);
+
+}  // namespace cg
+
+namespace ns {
+
+// A colour value as the window system gives it.
+class Color {
+ public:
+  constexpr Color() = default;
+  static Color colorWithRGBA(double r, double g, double b, double a);
+  static Color colorWithHSBA(double hue, double saturation, double brightness, double alpha);
+  static Color clearColor();
+  Color colorWithAlphaComponent(double alpha) const;
+  double alphaComponent() const { return c_.a; }
+  cg::Color cgColor() const { return c_; }
+  bool operator==(const Color&) const = default;
+
+ private:
+  cg::Color c_;
+};
+
+// A system symbol image, known by name; nothing for a name the system lacks.
+class Image {
+ public:
+  static std::optional<Image> systemSymbolNamed(const std::string& name);
+  const std::string& name() const { return name_; }
+  bool isTemplate = false;
+
+ private:
+  explicit Image(std::string name) : name_(std::move(name)) {}
+  std::string name_;
+};
+
+// The graphics context views draw into while the window system draws them.
+struct GraphicsContext {
+  static cg::Context* current();  // nothing outside drawing
+};
+
+class Window;
+
+// One accessible control of a view, for test access and assistive tools: what it
+// shows, where it is (view coordinates) and the actions it answers.
+struct AccessibilityElement {
+  std::string role;  // "button", "switch", "picker", "slider", "textField", "link", "text", "image"
+  std::string label;
+  std::string identifier;
+  std::string value;                 // what it shows now
+  std::vector<std::string> options;  // the entries of a picker
+  cg::Rect frame;
+  bool enabled = true;
+  bool isDefault = false;  // answers the Return key
+  std::function<void()> press;
+  std::function<void(bool)> toggle;
+  std::function<bool(const std::string&)> pick;  // by entry text; false when none matches
+  std::function<void(double)> slide;
+  std::function<void(const std::string&)> type;  // replaces the whole text
+};
+
+class View {
+ public:
+  explicit View(cg::Rect frame = {}) : frame_(frame) {}
+  virtual ~View() = default;
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+
+  virtual bool isFlipped() const { return false; }
+  // dirtyRect is in the view's coordinates.
+  virtual void draw(const cg::Rect& dirtyRect) { (void)dirtyRect; }
+
+  cg::Rect frame() const { return frame_; }
+  void setFrame(const cg::Rect& frame);
+  cg::Rect bounds() const { return {{0, 0}, frame_.size}; }
+  void setNeedsDisplay(bool flag);
+  bool needsDisplay() const { return needsDisplay_; }
+  Window* window() const { return window_; }
+
+  // Hooks the window system calls: before a drawing pass, when the window comes on
+  // screen or leaves it, for a click (view coordinates) and for the Return key.
+  virtual void viewWillDraw() {}
+  virtual void windowVisibilityChanged(bool onScreen) { (void)onScreen; }
+  virtual void mouseDown(cg::Point where) { (void)where; }
+  virtual bool performKeyEquivalentReturn() { return false; }
+  virtual std::vector<AccessibilityElement> accessibilityElements() { return {}; }
+  // The smallest size that shows the whole content (a zero size when it has none).
+  virtual cg::Size fittingSize() { return {}; }
+
+ private:
+  friend class Window;
+  cg::Rect frame_;
+  bool needsDisplay_ = true;
+  Window* window_ = nullptr;
+};
+
+enum StyleMask : std::uint64_t {
+  kWindowStyleMaskBorderless = 0,
+  kWindowStyleMaskTitled = 1,
+  kWindowStyleMaskClosable = 2,
+  kWindowStyleMaskMiniaturizable = 4,
+  kWindowStyleMaskResizable = 8,
+};
+enum BackingStoreType : std::uint64_t { kBackingStoreBuffered = 2 };
+enum CollectionBehavior : std::uint64_t {
+  kCollectionBehaviorCanJoinAllSpaces = 1,
+  kCollectionBehaviorStationary = 16,
+  kCollectionBehaviorIgnoresCycle = 64,
+};
+enum WindowLevel : std::int64_t {
+  kNormalWindowLevel = 0,
+  kFloatingWindowLevel = 3,
+  kModalPanelWindowLevel = 8,
+  kScreenSaverWindowLevel = 1000,
+};
+
+class WindowDelegate {
+ public:
+  virtual ~WindowDelegate() = default;
+  virtual void windowWillClose(Window& window) { (void)window; }
+};
+
+// Frames are in screen coordinates (y upwards from the main screen's bottom-left corner).
+// Titled windows have a title bar above their content.
+class Window : public std::enable_shared_from_this<Window> {
+ public:
+  static std::shared_ptr<Window> create(cg::Rect contentRect, std::uint64_t styleMask,
+                                        std::uint64_t backing, bool defer);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  std::uint64_t styleMask() const { return styleMask_; }
+  std::uint64_t backingType() const { return backing_; }
+  const std::string& title() const { return title_; }
+  void setTitle(std::string title) { title_ = std::move(title); }
+  bool isOpaque() const { return opaque_; }
+  void setOpaque(bool opaque) { opaque_ = opaque; }
+  Color backgroundColor() const { return background_; }
+  void setBackgroundColor(Color color) { background_ = color; }
+  bool ignoresMouseEvents() const { return ignoresMouse_; }
+  void setIgnoresMouseEvents(bool ignores) { ignoresMouse_ = ignores; }
+  bool hasShadow() const { return shadow_; }
+  void setHasShadow(bool shadow) { shadow_ = shadow; }
+  std::int64_t level() const { return level_; }
+  void setLevel(std::int64_t level) { level_ = level; }
+  std::uint64_t collectionBehavior() const { return collection_; }
+  void setCollectionBehavior(std::uint64_t behavior) { collection_ = behavior; }
+  bool isReleasedWhenClosed() const { return releasedWhenClosed_; }
+  void setReleasedWhenClosed(bool released) { releasedWhenClosed_ = released; }
+  WindowDelegate* delegate() const { return delegate_; }
+  void setDelegate(WindowDelegate* delegate) { delegate_ = delegate; }
+
+  std::shared_ptr<View> contentView() const { return content_; }
+  void setContentView(std::shared_ptr<View> view);
+
+  cg::Rect frame() const { return frame_; }
+  cg::Rect contentRect() const;  // the frame less the title bar
+  void setFrame(const cg::Rect& frame, bool display);
+  void setContentSize(cg::Size size);  // keeps the top-left corner
+  void center();                       // on the main screen, a little above the middle
+
+  bool isVisible() const { return visible_; }
+  bool isKeyWindow() const;
+  void orderOut();
+  void orderFrontRegardless();
+  void makeKeyAndOrderFront();
+  // Tells the delegate, orders out and, when released when closed, drops the window
+  // from the window list.
+  void close();
+  bool isClosed() const { return closed_; }
+
+  static constexpr double kTitleBarHeight = 28;
+
+ private:
+  Window() = default;
+  void layoutContent();
+
+  std::uint64_t styleMask_ = 0;
+  std::uint64_t backing_ = kBackingStoreBuffered;
+  std::string title_;
+  bool opaque_ = true;
+  Color background_ = Color::colorWithRGBA(0.93, 0.93, 0.93, 1);
+  bool ignoresMouse_ = false;
+  bool shadow_ = true;
+  std::int64_t level_ = kNormalWindowLevel;
+  std::uint64_t collection_ = 0;
+  bool releasedWhenClosed_ = true;
+  WindowDelegate* delegate_ = nullptr;
+  std::shared_ptr<View> content_;
+  cg::Rect frame_;
+  bool visible_ = false;
+  bool closed_ = false;
+};
+
+class ApplicationDelegate {
+ public:
+  virtual ~ApplicationDelegate() = default;
+  virtual void applicationDidFinishLaunching() {}
+};
+
+// The application object (one per process).
+class Application {
+ public:
+  static Application& shared();
+  void setDelegate(ApplicationDelegate* delegate) { delegate_ = delegate; }
+  ApplicationDelegate* delegate() const { return delegate_; }
+  bool setActivationPolicy(ws::ActivationPolicy policy);
+  ws::ActivationPolicy activationPolicy() const;
+  void activateIgnoringOtherApps(bool flag);
+  // Tells the delegate the launch finished, then runs the main run loop.
+  void run();
+  [[noreturn]] void terminate();
+
+ private:
+  ApplicationDelegate* delegate_ = nullptr;
+};
+
+}  // namespace ns

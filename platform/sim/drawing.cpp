@@ -1,0 +1,285 @@
+// Drawing on the simulated desktop: colours, the cairo-backed graphics context and
+// text laid out with pango (DejaVu Sans; fontconfig falls back to Noto Color Emoji
+// for emoji).
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/appkit.h"
+#include "platform/sim/window_internal.h"
+
+namespace {
+
+double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
+
+PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const cg::TextStyle& style,
+                        std::optional<double> maxWidth) {
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  cairo_font_options_t* opts = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
+  pango_cairo_context_set_font_options(pango_layout_get_context(layout), opts);
+  cairo_font_options_destroy(opts);
+  pango_layout_context_changed(layout);
+
+  PangoFontDescription* desc = pango_font_description_from_string("DejaVu Sans");
+  const double size = std::isfinite(style.font.size) && style.font.size > 0 ? style.font.size : 13;
+  // Our drawing units are points, and a font's size is its em height in points.
+  pango_font_description_set_absolute_size(desc, size * 0.86 * PANGO_SCALE);
+  PangoWeight weight = PANGO_WEIGHT_NORMAL;
+  switch (style.font.weight) {
+    case cg::FontWeight::regular: weight = PANGO_WEIGHT_NORMAL; break;
+    case cg::FontWeight::medium: weight = PANGO_WEIGHT_MEDIUM; break;
+    case cg::FontWeight::semibold: weight = PANGO_WEIGHT_SEMIBOLD; break;
+    case cg::FontWeight::bold: weight = PANGO_WEIGHT_BOLD; break;
+  }
+  pango_font_description_set_weight(desc, weight);
+  pango_layout_set_font_description(layout, desc);
+  pango_font_description_free(desc);
+  // DejaVu Sans draws its digits at one width already, so fixed-width digits need nothing more.
+  pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+  if (maxWidth && std::isfinite(*maxWidth) && *maxWidth > 0) {
+    pango_layout_set_width(layout, static_cast<int>(*maxWidth * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  }
+  if (style.lineLimit > 0) {
+    pango_layout_set_height(layout, -style.lineLimit);
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+  }
+  switch (style.alignment) {
+    case cg::TextAlignment::leading: pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT); break;
+    case cg::TextAlignment::center: pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER); break;
+    case cg::TextAlignment::trailing: pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT); break;
+  }
+  return layout;
+}
+
+cairo_t* measuringContext() {
+  static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  static cairo_t* cr = cairo_create(surface);
+  return cr;
+}
+
+void roundedPath(cairo_t* cr, const cg::Rect& r, double radius) {
+  const double rad = std::max(0.0, std::min({radius, r.size.width / 2, r.size.height / 2}));
+  const double x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - rad, y + rad, rad, -M_PI / 2, 0);
+  cairo_arc(cr, x + w - rad, y + h - rad, rad, 0, M_PI / 2);
+  cairo_arc(cr, x + rad, y + h - rad, rad, M_PI / 2, M_PI);
+  cairo_arc(cr, x + rad, y + rad, rad, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
+void ellipsePath(cairo_t* cr, const cg::Rect& r) {
+  if (r.size.width <= 0 || r.size.height <= 0) return;
+  cairo_save(cr);
+  cairo_translate(cr, r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
+  cairo_scale(cr, r.size.width / 2, r.size.height / 2);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+}
+
+class CairoContext final : public cg::Context {
+ public:
+  CairoContext(cairo_t* cr, double height, bool flipped, std::vector<sim::DrawOp>* record)
+      : cr_(cr), height_(height), yUp_(!flipped), record_(record) {
+    cairo_save(cr_);
+    if (yUp_) {
+      cairo_translate(cr_, 0, height_);
+      cairo_scale(cr_, 1, -1);
+    }
+  }
+  ~CairoContext() override { cairo_restore(cr_); }
+
+  void saveState() override {
+    cairo_save(cr_);
+    alphaStack_.push_back(alpha_);
+  }
+  void restoreState() override {
+    cairo_restore(cr_);
+    if (!alphaStack_.empty()) {
+      alpha_ = alphaStack_.back();
+      alphaStack_.pop_back();
+    }
+  }
+  void translate(double dx, double dy) override { cairo_translate(cr_, dx, dy); }
+  void setAlpha(double alpha) override { alpha_ *= clamp01(alpha); }
+  void clipToRoundedRect(const cg::Rect& rect, double radius) override {
+    roundedPath(cr_, rect, radius);
+    cairo_clip(cr_);
+  }
+
+  void setFillColor(const cg::Color& c) override { fill_ = c; }
+  void setStrokeColor(const cg::Color& c) override { stroke_ = c; }
+  void setLineWidth(double w) override { lineWidth_ = std::isfinite(w) && w >= 0 ? w : 1; }
+
+  void fillRect(const cg::Rect& r) override {
+    note("fillRect", r, fill_);
+    cairo_rectangle(cr_, r.origin.x, r.origin.y, r.size.width, r.size.height);
+    fillPath();
+  }
+  void strokeRect(const cg::Rect& r) override {
+    note("strokeRect", r, stroke_);
+    cairo_rectangle(cr_, r.origin.x, r.origin.y, r.size.width, r.size.height);
+    strokePath();
+  }
+  void fillEllipseInRect(const cg::Rect& r) override {
+    note("fillEllipse", r, fill_);
+    ellipsePath(cr_, r);
+    fillPath();
+  }
+  void strokeEllipseInRect(const cg::Rect& r) override {
+    note("strokeEllipse", r, stroke_);
+    ellipsePath(cr_, r);
+    strokePath();
+  }
+  void fillRoundedRect(const cg::Rect& r, double radius) override {
+    note("fillRoundedRect", r, fill_);
+    roundedPath(cr_, r, radius);
+    fillPath();
+  }
+  void strokeRoundedRect(const cg::Rect& r, double radius) override {
+    note("strokeRoundedRect", r, stroke_);
+    roundedPath(cr_, r, radius);
+    strokePath();
+  }
+  void strokeLine(cg::Point a, cg::Point b) override {
+    note("line", {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::abs(b.x - a.x), std::abs(b.y - a.y)}}, stroke_);
+    cairo_move_to(cr_, a.x, a.y);
+    cairo_line_to(cr_, b.x, b.y);
+    strokePath();
+  }
+  void fillLinearGradient(const cg::Rect& r, cg::Point start, cg::Point end,
+                          const std::vector<cg::Color>& colors) override {
+    note("gradient", r, colors.empty() ? cg::Color{} : colors.front());
+    if (colors.empty()) return;
+    cairo_pattern_t* pat = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+      const double at = colors.size() == 1 ? 0 : double(i) / double(colors.size() - 1);
+      const auto& c = colors[i];
+      cairo_pattern_add_color_stop_rgba(pat, at, c.r, c.g, c.b, c.a * alpha_);
+    }
+    cairo_rectangle(cr_, r.origin.x, r.origin.y, r.size.width, r.size.height);
+    cairo_set_source(cr_, pat);
+    cairo_fill(cr_);
+    cairo_pattern_destroy(pat);
+  }
+  void drawText(const std::string& text, const cg::Rect& r, const cg::TextStyle& style) override {
+    note("text", r, fill_, text);
+    cairo_save(cr_);
+    upright(r);
+    PangoLayout* layout = makeLayout(cr_, text, style, r.size.width);
+    setSource(fill_);
+    pango_cairo_show_layout(cr_, layout);
+    g_object_unref(layout);
+    cairo_restore(cr_);
+  }
+  void drawSymbol(const std::string& name, const cg::Rect& r) override {
+    note("symbol", r, fill_, name);
+    cairo_save(cr_);
+    upright(r);
+    setSource(fill_);
+    sim::detail::drawSymbolPath(cr_, name, 0, 0, r.size.width, r.size.height);
+    cairo_restore(cr_);
+  }
+
+ private:
+  // Moves the origin to the rectangle's top-left corner with y downwards, for texts and icons.
+  void upright(const cg::Rect& r) {
+    if (yUp_) {
+      cairo_translate(cr_, r.origin.x, r.origin.y + r.size.height);
+      cairo_scale(cr_, 1, -1);
+    } else {
+      cairo_translate(cr_, r.origin.x, r.origin.y);
+    }
+  }
+  void setSource(const cg::Color& c) { cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a * alpha_); }
+  void fillPath() {
+    setSource(fill_);
+    cairo_fill(cr_);
+  }
+  void strokePath() {
+    setSource(stroke_);
+    cairo_set_line_width(cr_, lineWidth_);
+    cairo_stroke(cr_);
+  }
+  void note(const char* op, const cg::Rect& r, const cg::Color& c, std::string text = {}) {
+    if (record_) record_->push_back({op, r, c, lineWidth_, std::move(text)});
+  }
+
+  cairo_t* cr_;
+  double height_;
+  bool yUp_;
+  std::vector<sim::DrawOp>* record_;
+  cg::Color fill_{0, 0, 0, 1}, stroke_{0, 0, 0, 1};
+  double lineWidth_ = 1;
+  double alpha_ = 1;
+  std::vector<double> alphaStack_;
+};
+
+cg::Context* currentContext = nullptr;
+
+}  // namespace
+
+namespace cg {
+
+Size measureText(const std::string& text, const TextStyle& style, std::optional<double> maxWidth) {
+  if (text.empty()) return {0, 0};
+  PangoLayout* layout = makeLayout(measuringContext(), text, style, maxWidth);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  g_object_unref(layout);
+  return {std::ceil(double(logical.width) / PANGO_SCALE), std::ceil(double(logical.height) / PANGO_SCALE)};
+}
+
+}  // namespace cg
+
+namespace ns {
+
+Color Color::colorWithRGBA(double r, double g, double b, double a) {
+  Color c;
+  c.c_ = {clamp01(r), clamp01(g), clamp01(b), clamp01(a)};
+  return c;
+}
+
+Color Color::colorWithHSBA(double hue, double s, double v, double a) {
+  double h = std::isfinite(hue) ? hue - std::floor(hue) : 0;  // hue wraps around the circle
+  s = clamp01(s);
+  v = clamp01(v);
+  const double h6 = h * 6;
+  const int i = static_cast<int>(std::floor(h6)) % 6;
+  const double f = h6 - std::floor(h6);
+  const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+  double rgb[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
+  return colorWithRGBA(rgb[i][0], rgb[i][1], rgb[i][2], a);
+}
+
+Color Color::clearColor() { return colorWithRGBA(0, 0, 0, 0); }
+
+Color Color::colorWithAlphaComponent(double alpha) const {
+  Color c = *this;
+  c.c_.a = clamp01(alpha);
+  return c;
+}
+
+cg::Context* GraphicsContext::current() { return currentContext; }
+
+}  // namespace ns
+
+namespace sim::detail {
+
+void renderView(ns::View& view, cairo_t* cr, std::vector<DrawOp>* record) {
+  if (view.needsDisplay()) view.viewWillDraw();
+  const cg::Rect b = view.bounds();
+  CairoContext ctx(cr, b.size.height, view.isFlipped(), record);
+  cg::Context* previous = currentContext;
+  currentContext = &ctx;
+  view.draw(b);
+  currentContext = previous;
+  view.setNeedsDisplay(false);
+}
+
+}  // namespace sim::detail

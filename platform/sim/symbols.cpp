@@ -1,0 +1,155 @@
+// System symbol images. No symbol font exists here, so each known name is a small
+// icon of our own drawn with cairo on a unit square; unknown names answer nothing.
+#include <cairo.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "platform/appkit.h"
+#include "platform/sim/window_internal.h"
+
+namespace {
+
+using Draw = std::function<void(cairo_t*)>;  // on a unit square, y downwards, source colour set
+
+void ring(cairo_t* cr, double r = 0.42) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0.5, 0.5, r, 0, 2 * M_PI);
+  cairo_set_line_width(cr, 0.08);
+  cairo_stroke(cr);
+}
+
+void disc(cairo_t* cr) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0.5, 0.5, 0.46, 0, 2 * M_PI);
+  cairo_fill(cr);
+}
+
+// Punches a mark out of a filled shape drawn before it.
+void knockOut(cairo_t* cr, const std::function<void()>& mark) {
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  mark();
+  cairo_restore(cr);
+}
+
+void check(cairo_t* cr) {
+  cairo_move_to(cr, 0.3, 0.52);
+  cairo_line_to(cr, 0.45, 0.66);
+  cairo_line_to(cr, 0.72, 0.36);
+  cairo_set_line_width(cr, 0.1);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
+}
+
+void finger(cairo_t* cr, double x, double top) {
+  cairo_move_to(cr, x, 0.9);
+  cairo_line_to(cr, x, top);
+  cairo_set_line_width(cr, 0.16);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+}
+
+void hand(cairo_t* cr, double fingerX) {
+  finger(cr, fingerX, 0.18);
+  cairo_rectangle(cr, 0.3, 0.55, 0.42, 0.35);
+  cairo_fill(cr);
+}
+
+void arrowHead(cairo_t* cr, double x, double y, double dir) {
+  cairo_move_to(cr, x - 0.16, y + dir * 0.16);
+  cairo_line_to(cr, x, y);
+  cairo_line_to(cr, x + 0.16, y + dir * 0.16);
+  cairo_set_line_width(cr, 0.08);
+  cairo_stroke(cr);
+}
+
+void star(cairo_t* cr, double cx, double cy, double r) {
+  cairo_move_to(cr, cx, cy - r);
+  cairo_curve_to(cr, cx, cy, cx, cy, cx + r, cy);
+  cairo_curve_to(cr, cx, cy, cx, cy, cx, cy + r);
+  cairo_curve_to(cr, cx, cy, cx, cy, cx - r, cy);
+  cairo_curve_to(cr, cx, cy, cx, cy, cx, cy - r);
+  cairo_fill(cr);
+}
+
+const std::map<std::string, Draw>& icons() {
+  static const std::map<std::string, Draw> table = {
+      {"hand.tap", [](cairo_t* cr) { hand(cr, 0.45); cairo_arc(cr, 0.45, 0.18, 0.16, M_PI, 2 * M_PI);
+         cairo_set_line_width(cr, 0.05); cairo_stroke(cr); }},
+      {"hand.point.up.left", [](cairo_t* cr) { hand(cr, 0.36); }},
+      {"hand.draw", [](cairo_t* cr) { hand(cr, 0.5); cairo_move_to(cr, 0.05, 0.3);
+         cairo_curve_to(cr, 0.2, 0.05, 0.3, 0.4, 0.45, 0.1); cairo_set_line_width(cr, 0.05); cairo_stroke(cr); }},
+      {"display", [](cairo_t* cr) { cairo_rectangle(cr, 0.08, 0.15, 0.84, 0.55); cairo_set_line_width(cr, 0.08);
+         cairo_stroke(cr); cairo_rectangle(cr, 0.3, 0.8, 0.4, 0.07); cairo_fill(cr); }},
+      {"arrow.up.and.down", [](cairo_t* cr) { cairo_move_to(cr, 0.5, 0.1); cairo_line_to(cr, 0.5, 0.9);
+         cairo_set_line_width(cr, 0.08); cairo_stroke(cr); arrowHead(cr, 0.5, 0.1, 1); arrowHead(cr, 0.5, 0.9, -1); }},
+      {"sparkles", [](cairo_t* cr) { star(cr, 0.4, 0.55, 0.32); star(cr, 0.78, 0.22, 0.16); star(cr, 0.8, 0.8, 0.1); }},
+      {"square.stack.3d.up", [](cairo_t* cr) { cairo_set_line_width(cr, 0.07);
+         for (int i = 0; i < 3; ++i) { cairo_rectangle(cr, 0.15 + i * 0.06, 0.5 - i * 0.17, 0.58, 0.36);
+           cairo_stroke(cr); } }},
+      {"cpu", [](cairo_t* cr) { cairo_rectangle(cr, 0.22, 0.22, 0.56, 0.56); cairo_set_line_width(cr, 0.08);
+         cairo_stroke(cr); cairo_rectangle(cr, 0.38, 0.38, 0.24, 0.24); cairo_fill(cr);
+         for (int i = 0; i < 3; ++i) { double p = 0.34 + i * 0.16; cairo_move_to(cr, p, 0.05);
+           cairo_line_to(cr, p, 0.22); cairo_move_to(cr, p, 0.78); cairo_line_to(cr, p, 0.95);
+           cairo_move_to(cr, 0.05, p); cairo_line_to(cr, 0.22, p); cairo_move_to(cr, 0.78, p);
+           cairo_line_to(cr, 0.95, p); } cairo_set_line_width(cr, 0.05); cairo_stroke(cr); }},
+      {"questionmark.circle", [](cairo_t* cr) { ring(cr); cairo_arc(cr, 0.5, 0.4, 0.13, M_PI, 2.3 * M_PI);
+         cairo_line_to(cr, 0.5, 0.6); cairo_stroke(cr); cairo_arc(cr, 0.5, 0.73, 0.05, 0, 2 * M_PI); cairo_fill(cr); }},
+      {"info.circle", [](cairo_t* cr) { ring(cr); cairo_move_to(cr, 0.5, 0.45); cairo_line_to(cr, 0.5, 0.75);
+         cairo_stroke(cr); cairo_arc(cr, 0.5, 0.3, 0.05, 0, 2 * M_PI); cairo_fill(cr); }},
+      {"checkmark.circle", [](cairo_t* cr) { ring(cr); check(cr); }},
+      {"checkmark.circle.fill", [](cairo_t* cr) { disc(cr); knockOut(cr, [cr] { check(cr); }); }},
+      {"exclamationmark.circle.fill", [](cairo_t* cr) { disc(cr); knockOut(cr, [cr] {
+         cairo_move_to(cr, 0.5, 0.24); cairo_line_to(cr, 0.5, 0.56); cairo_set_line_width(cr, 0.1);
+         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND); cairo_stroke(cr);
+         cairo_arc(cr, 0.5, 0.74, 0.06, 0, 2 * M_PI); cairo_fill(cr); }); }},
+      {"checkmark.seal.fill", [](cairo_t* cr) { for (int i = 0; i < 24; ++i) {
+           double a = i * M_PI / 12, r = i % 2 ? 0.4 : 0.48;
+           if (i == 0) cairo_move_to(cr, 0.5 + r * std::cos(a), 0.5 + r * std::sin(a));
+           else cairo_line_to(cr, 0.5 + r * std::cos(a), 0.5 + r * std::sin(a)); }
+         cairo_close_path(cr); cairo_fill(cr); knockOut(cr, [cr] { check(cr); }); }},
+      {"arrow.down.circle.fill", [](cairo_t* cr) { disc(cr); knockOut(cr, [cr] {
+         cairo_move_to(cr, 0.5, 0.25); cairo_line_to(cr, 0.5, 0.72); cairo_set_line_width(cr, 0.09);
+         cairo_stroke(cr); arrowHead(cr, 0.5, 0.74, -1); }); }},
+      {"cursorarrow", [](cairo_t* cr) { cairo_move_to(cr, 0.3, 0.08); cairo_line_to(cr, 0.3, 0.85);
+         cairo_line_to(cr, 0.48, 0.67); cairo_line_to(cr, 0.62, 0.95); cairo_line_to(cr, 0.72, 0.9);
+         cairo_line_to(cr, 0.58, 0.62); cairo_line_to(cr, 0.82, 0.62); cairo_close_path(cr); cairo_fill(cr); }},
+  };
+  return table;
+}
+
+}  // namespace
+
+namespace sim::detail {
+
+bool symbolKnown(const std::string& name) { return icons().count(name) != 0; }
+
+bool drawSymbolPath(cairo_t* cr, const std::string& name, double x, double y, double w, double h) {
+  auto it = icons().find(name);
+  if (it == icons().end() || !(w > 0) || !(h > 0)) return false;
+  const double side = std::min(w, h);
+  cairo_save(cr);
+  // Clearing marks out of the icon must not clear what lies below it.
+  cairo_push_group(cr);
+  cairo_translate(cr, x + (w - side) / 2, y + (h - side) / 2);
+  cairo_scale(cr, side, side);
+  it->second(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  return true;
+}
+
+}  // namespace sim::detail
+
+namespace ns {
+
+std::optional<Image> Image::systemSymbolNamed(const std::string& name) {
+  if (!sim::detail::symbolKnown(name)) return std::nullopt;
+  return Image(name);
+}
+
+}  // namespace ns

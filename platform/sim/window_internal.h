@@ -1,0 +1,24 @@
+// State shared between the files of the simulated window server.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <cairo.h>
+
+#include "platform/appkit.h"
+#include "platform/sim/window_server.h"
+
+namespace sim::detail {
+
+// Renders a view of the given size into the cairo context (origin at its top-left
+// corner), making it the current graphics context; records operations when `record`
+// is given.
+void renderView(ns::View& view, cairo_t* cr, std::vector<DrawOp>* record);
+// Draws a whole window (title bar, background, content) into cr at its top-left corner.
+void renderWindow(ns::Window& window, cairo_t* cr);
+// Draws a symbol image into the rectangle, in the source colour already set on cr.
+bool drawSymbolPath(cairo_t* cr, const std::string& name, double x, double y, double w, double h);
+bool symbolKnown(const std::string& name);
+
+}  // namespace sim::detail

@@ -1,0 +1,55 @@
+// Control API of the simulated window server: the windows on the desktop, what
+// they draw, pictures of them, and test access to their controls.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/appkit.h"
+
+namespace sim {
+
+// Windows that exist (not closed), back to front: by level, then by order.
+std::vector<ns::Window*> windows();
+std::vector<ns::Window*> visibleWindows();
+// The visible window with this title, frontmost first; nothing when none has it.
+ns::Window* findWindow(std::string_view title);
+ns::Window* keyWindow();
+bool applicationActive();
+
+// Runs the pending drawing pass now (views that asked to be redrawn are updated).
+void displayPending();
+
+// One drawing operation, in the coordinates of the view that made it.
+struct DrawOp {
+  std::string op;  // "fillEllipse", "strokeEllipse", "fillRect", "text", ...
+  cg::Rect rect;
+  cg::Color color;  // the fill colour, or the stroke colour for strokes
+  double lineWidth = 0;
+  std::string text;  // the text of "text", the name of "symbol"
+};
+// Draws the window's content view now and returns what it drew.
+std::vector<DrawOp> drawWindow(ns::Window& window);
+
+// Pictures as PNG files; false when the file cannot be written or the display is unknown.
+bool saveWindowPNG(ns::Window& window, const std::string& path);
+// A display with the desktop, its visible windows stacked by level and order, and the cursor.
+bool saveDisplayPNG(std::uint32_t displayId, const std::string& path);
+
+// --- test access --------------------------------------------------------------
+// The controls the window shows now, in the content view's coordinates.
+std::vector<ns::AccessibilityElement> controls(ns::Window& window);
+// The first control whose label, value or identifier equals `text`.
+std::optional<ns::AccessibilityElement> findControl(ns::Window& window, std::string_view text);
+// A click at a point in screen coordinates (y upwards) goes to the frontmost visible
+// window there that takes mouse events; false when none does.
+bool clickAt(cg::Point screenPoint);
+// The Return key, sent to the key window; false when nothing answers it.
+bool pressReturn();
+void setCursor(cg::Point globalPoint);
+
+}  // namespace sim

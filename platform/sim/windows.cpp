@@ -1,0 +1,320 @@
+// The simulated window server: windows, their order, key window and drawing pass,
+// the application object, and test access to windows.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/displays.h"
+#include "platform/runloop.h"
+#include "platform/sim/internal.h"
+#include "platform/sim/window_internal.h"
+#include "platform/system.h"
+
+namespace {
+
+struct Server {
+  std::vector<ns::Window*> order;  // every open window, in the order they were last raised
+  std::vector<std::shared_ptr<ns::Window>> onScreen;  // the server keeps shown windows alive
+  ns::Window* key = nullptr;
+  bool displayScheduled = false;
+  bool active = false;
+  std::uint64_t generation = 0;  // a pass scheduled before a reset does nothing
+};
+
+Server& server() {
+  // Never destroyed: windows held by the program's globals die after other statics.
+  static auto* s = new Server();
+  return *s;
+}
+
+void scheduleDisplay() {
+  Server& s = server();
+  if (s.displayScheduled) return;
+  s.displayScheduled = true;
+  rl::async([gen = s.generation] {
+    if (gen == server().generation) sim::displayPending();
+  });
+}
+
+void raise(ns::Window* w) {
+  auto& o = server().order;
+  o.erase(std::remove(o.begin(), o.end(), w), o.end());
+  o.push_back(w);
+}
+
+void retain(ns::Window& w) {
+  auto& kept = server().onScreen;
+  auto self = w.shared_from_this();
+  if (std::find(kept.begin(), kept.end(), self) == kept.end()) kept.push_back(self);
+}
+
+void releaseFromScreen(ns::Window& w) {
+  auto& kept = server().onScreen;
+  std::erase_if(kept, [&](const std::shared_ptr<ns::Window>& p) { return p.get() == &w; });
+}
+
+}  // namespace
+
+namespace ns {
+
+// --- views ---------------------------------------------------------------------
+
+void View::setFrame(const cg::Rect& frame) {
+  frame_ = frame;
+  setNeedsDisplay(true);
+}
+
+void View::setNeedsDisplay(bool flag) {
+  needsDisplay_ = flag;
+  if (flag && window_ && window_->isVisible()) scheduleDisplay();
+}
+
+// --- windows -------------------------------------------------------------------
+
+std::shared_ptr<Window> Window::create(cg::Rect contentRect, std::uint64_t styleMask, std::uint64_t backing,
+                                       bool defer) {
+  (void)defer;  // the simulated server has no deferred device
+  std::shared_ptr<Window> w(new Window());
+  w->styleMask_ = styleMask;
+  w->backing_ = backing;
+  w->frame_ = contentRect;
+  if (styleMask & kWindowStyleMaskTitled) w->frame_.size.height += kTitleBarHeight;
+  server().order.push_back(w.get());
+  return w;
+}
+
+Window::~Window() {
+  auto& o = server().order;
+  o.erase(std::remove(o.begin(), o.end(), this), o.end());
+  if (server().key == this) server().key = nullptr;
+  if (content_) content_->window_ = nullptr;
+}
+
+cg::Rect Window::contentRect() const {
+  cg::Rect r = frame_;
+  if (styleMask_ & kWindowStyleMaskTitled) r.size.height = std::max(0.0, r.size.height - kTitleBarHeight);
+  return r;
+}
+
+void Window::layoutContent() {
+  if (!content_) return;
+  content_->setFrame({{0, 0}, contentRect().size});
+}
+
+void Window::setContentView(std::shared_ptr<View> view) {
+  if (content_) {
+    if (visible_) content_->windowVisibilityChanged(false);
+    content_->window_ = nullptr;
+  }
+  content_ = std::move(view);
+  if (!content_) return;
+  content_->window_ = this;
+  layoutContent();
+  if (visible_) content_->windowVisibilityChanged(true);
+}
+
+void Window::setFrame(const cg::Rect& frame, bool display) {
+  frame_ = frame;
+  layoutContent();
+  if (display && visible_) sim::displayPending();
+}
+
+void Window::setContentSize(cg::Size size) {
+  const double top = frame_.origin.y + frame_.size.height;
+  frame_.size.width = size.width;
+  frame_.size.height = size.height + ((styleMask_ & kWindowStyleMaskTitled) ? kTitleBarHeight : 0);
+  frame_.origin.y = top - frame_.size.height;
+  layoutContent();
+}
+
+void Window::center() {
+  auto screen = ns::mainScreen();
+  if (!screen) return;
+  const cg::Rect s = screen->frame;
+  frame_.origin.x = std::floor(s.origin.x + (s.size.width - frame_.size.width) / 2);
+  // Slightly above the middle, as the window system places centred windows.
+  frame_.origin.y = std::floor(s.origin.y + (s.size.height - frame_.size.height) * 2 / 3);
+}
+
+bool Window::isKeyWindow() const { return server().key == this; }
+
+void Window::orderOut() {
+  if (!visible_) return;
+  visible_ = false;
+  if (server().key == this) server().key = nullptr;
+  auto self = shared_from_this();  // stays alive until the content view has been told
+  releaseFromScreen(*this);
+  if (content_) content_->windowVisibilityChanged(false);
+}
+
+void Window::orderFrontRegardless() {
+  if (closed_) closed_ = false;
+  raise(this);
+  retain(*this);
+  if (!visible_) {
+    visible_ = true;
+    if (content_) content_->windowVisibilityChanged(true);
+  }
+  if (content_ && content_->needsDisplay()) scheduleDisplay();
+}
+
+void Window::makeKeyAndOrderFront() {
+  orderFrontRegardless();
+  server().key = this;
+}
+
+void Window::close() {
+  auto self = shared_from_this();
+  if (delegate_) delegate_->windowWillClose(*this);
+  orderOut();
+  if (releasedWhenClosed_) {
+    closed_ = true;
+    auto& o = server().order;
+    o.erase(std::remove(o.begin(), o.end(), this), o.end());
+  }
+}
+
+// --- the application -------------------------------------------------------------
+
+Application& Application::shared() {
+  static Application app;
+  return app;
+}
+
+bool Application::setActivationPolicy(ws::ActivationPolicy policy) {
+  auto& w = sim::detail::world();
+  if (w.self) w.self->activationPolicy = policy;
+  return true;
+}
+
+ws::ActivationPolicy Application::activationPolicy() const {
+  const auto& w = sim::detail::world();
+  return w.self ? w.self->activationPolicy : ws::ActivationPolicy::regular;
+}
+
+void Application::activateIgnoringOtherApps(bool) {
+  auto& w = sim::detail::world();
+  server().active = true;
+  if (w.self) w.frontmost = w.self->processIdentifier;
+}
+
+void Application::run() {
+  if (delegate_) delegate_->applicationDidFinishLaunching();
+  rl::run();
+}
+
+void Application::terminate() { sys::exitProcess(0); }
+
+}  // namespace ns
+
+namespace sim {
+
+namespace detail {
+void resetWindows() {
+  Server& s = server();
+  // Windows the program still holds stay valid objects, but leave the desktop.
+  for (ns::Window* w : s.order) w->setDelegate(nullptr);
+  s.order.clear();
+  s.onScreen.clear();
+  s.key = nullptr;
+  s.displayScheduled = false;
+  s.active = false;
+  ++s.generation;
+  ns::Application::shared().setDelegate(nullptr);
+}
+}  // namespace detail
+
+std::vector<ns::Window*> windows() {
+  std::vector<ns::Window*> out = server().order;
+  std::stable_sort(out.begin(), out.end(), [](ns::Window* a, ns::Window* b) { return a->level() < b->level(); });
+  return out;
+}
+
+std::vector<ns::Window*> visibleWindows() {
+  auto out = windows();
+  std::erase_if(out, [](ns::Window* w) { return !w->isVisible(); });
+  return out;
+}
+
+ns::Window* findWindow(std::string_view title) {
+  auto list = visibleWindows();
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if ((*it)->title() == title) return *it;
+  return nullptr;
+}
+
+ns::Window* keyWindow() { return server().key; }
+bool applicationActive() { return server().active; }
+
+void displayPending() {
+  server().displayScheduled = false;
+  // A view may ask for another pass while it updates; a few rounds settle it.
+  for (int round = 0; round < 4; ++round) {
+    bool any = false;
+    for (ns::Window* w : visibleWindows()) {
+      auto view = w->contentView();
+      if (!view || !view->needsDisplay()) continue;
+      any = true;
+      // Cleared first: a view that asks again while it updates gets another round.
+      view->setNeedsDisplay(false);
+      view->viewWillDraw();
+    }
+    if (!any) break;
+  }
+  server().displayScheduled = false;
+}
+
+std::vector<ns::AccessibilityElement> controls(ns::Window& window) {
+  displayPending();
+  auto view = window.contentView();
+  if (!view) return {};
+  auto list = view->accessibilityElements();
+  // As after a real input event, the drawing pass follows each action.
+  for (auto& e : list) {
+    if (e.press) e.press = [f = e.press] { f(); displayPending(); };
+    if (e.toggle) e.toggle = [f = e.toggle](bool on) { f(on); displayPending(); };
+    if (e.pick) e.pick = [f = e.pick](const std::string& t) { bool ok = f(t); displayPending(); return ok; };
+    if (e.slide) e.slide = [f = e.slide](double v) { f(v); displayPending(); };
+    if (e.type) e.type = [f = e.type](const std::string& t) { f(t); displayPending(); };
+  }
+  return list;
+}
+
+std::optional<ns::AccessibilityElement> findControl(ns::Window& window, std::string_view text) {
+  for (auto& e : controls(window))
+    if (e.label == text || e.identifier == text || (!e.value.empty() && e.value == text)) return e;
+  return std::nullopt;
+}
+
+bool clickAt(cg::Point p) {
+  displayPending();
+  auto list = visibleWindows();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    ns::Window* w = *it;
+    const cg::Rect f = w->frame();
+    if (p.x < f.origin.x || p.x >= f.origin.x + f.size.width || p.y < f.origin.y || p.y >= f.origin.y + f.size.height)
+      continue;
+    if (w->ignoresMouseEvents()) continue;  // clicks pass through to what lies below
+    const cg::Rect c = w->contentRect();
+    auto view = w->contentView();
+    if (!view || p.y >= c.origin.y + c.size.height) return true;  // the title bar takes it
+    cg::Point local{p.x - c.origin.x, p.y - c.origin.y};
+    if (view->isFlipped()) local.y = c.size.height - local.y;
+    view->mouseDown(local);
+    displayPending();
+    return true;
+  }
+  return false;
+}
+
+bool pressReturn() {
+  displayPending();
+  ns::Window* w = keyWindow();
+  if (!w || !w->contentView()) return false;
+  bool handled = w->contentView()->performKeyEquivalentReturn();
+  displayPending();
+  return handled;
+}
+
+void setCursor(cg::Point globalPoint) { detail::world().cursor = globalPoint; }
+
+}  // namespace sim

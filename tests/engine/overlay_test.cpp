@@ -1,0 +1,125 @@
+// The finger overlay follows the setting and the target screen and draws one circle
+// per contact, placed by its share of the touch surface.
+#include <gtest/gtest.h>
+
+#include "engine/display.h"
+#include "engine/overlay.h"
+#include "engine/settings.h"
+#include "platform/sim/window_server.h"
+#include "support/ui_fixture.h"
+
+namespace {
+
+using namespace orvessa;
+using testing_support::builtinDisplay;
+using testing_support::externalDisplay;
+
+class OverlayTest : public testing_support::SimTest {
+ protected:
+  void SetUp() override {
+    SimTest::SetUp();
+    sim::addDisplay(builtinDisplay());
+    sim::addDisplay(externalDisplay());
+    store().set("feedback", true);
+    launch();
+  }
+  // The external display seen as a screen: y upwards from the built-in's bottom edge.
+  static cg::Rect externalScreen() { return {{1512, 982 - 1080}, {1920, 1080}}; }
+};
+
+TEST_F(OverlayTest, NothingIsCreatedWhileTheSettingIsOff) {
+  feedbackOn = false;
+  updateFeedback({{100, 100, 10}});
+  EXPECT_EQ(feedbackWin, nullptr);
+  EXPECT_TRUE(sim::windows().empty());
+}
+
+TEST_F(OverlayTest, TheFirstFrameMakesAClickThroughWindowOverTheWholeTargetScreen) {
+  updateFeedback({});
+  ASSERT_NE(feedbackWin, nullptr);
+  const ns::Window& w = *feedbackWin;
+  EXPECT_EQ(w.styleMask(), 0u);
+  EXPECT_EQ(w.level(), 1000);
+  EXPECT_EQ(w.collectionBehavior(), 81u);
+  EXPECT_TRUE(w.ignoresMouseEvents());
+  EXPECT_FALSE(w.isOpaque());
+  EXPECT_FALSE(w.hasShadow());
+  EXPECT_EQ(w.backgroundColor().alphaComponent(), 0);
+  EXPECT_TRUE(cg::rectEqualToRect(w.frame(), externalScreen()));
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.contentView(), feedbackView);
+  EXPECT_FALSE(w.isKeyWindow());
+  // An empty frame leaves it on screen with no circles.
+  EXPECT_TRUE(sim::drawWindow(*feedbackWin).empty());
+}
+
+TEST_F(OverlayTest, EachContactIsAFilledAndStrokedCircleAtItsShareOfTheScreen) {
+  struct Case {
+    Pt p;
+    cg::Rect square;
+  };
+  const double M = TOUCH_MAX;
+  const Case cases[] = {
+      {{M / 2, M / 2, 30}, {{938, 518}, {44, 44}}},   // the middle of a 1920 x 1080 screen
+      {{0, 0, 30}, {{-22, 1080 - 22}, {44, 44}}},     // top-left corner (the view's y is upwards)
+      {{M, M, 30}, {{1920 - 22, -22}, {44, 44}}},     // bottom-right corner
+      {{2 * M, 0, 30}, {{3840 - 22, 1080 - 22}, {44, 44}}},  // beyond the surface: outside the window
+  };
+  for (const auto& c : cases) {
+    updateFeedback({c.p});
+    auto ops = sim::drawWindow(*feedbackWin);
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_EQ(ops[0].op, "fillEllipse");
+    EXPECT_EQ(ops[1].op, "strokeEllipse");
+    for (const auto& op : ops) {
+      EXPECT_NEAR(op.rect.origin.x, c.square.origin.x, 1e-9) << c.p.x;
+      EXPECT_NEAR(op.rect.origin.y, c.square.origin.y, 1e-9) << c.p.y;
+      EXPECT_DOUBLE_EQ(op.rect.size.width, 44);
+    }
+    EXPECT_DOUBLE_EQ(ops[0].color.a, 0.28);
+    EXPECT_DOUBLE_EQ(ops[1].color.a, 0.9);
+    EXPECT_DOUBLE_EQ(ops[1].lineWidth, 2.0);
+    // Hue 0.55 at saturation 0.85 and full brightness.
+    EXPECT_NEAR(ops[0].color.r, 0.15, 1e-9);
+    EXPECT_NEAR(ops[0].color.b, 1.0, 1e-9);
+  }
+  // Outside a drawing pass there is no graphics context, and the view draws nothing.
+  ASSERT_EQ(ns::GraphicsContext::current(), nullptr);
+  feedbackView->draw(feedbackView->bounds());
+
+  feedbackSize = 80;  // read at each drawing
+  updateFeedback({{M / 2, M / 2, 30}, {0, M, 30}});
+  auto ops = sim::drawWindow(*feedbackWin);
+  ASSERT_EQ(ops.size(), 4u);
+  EXPECT_DOUBLE_EQ(ops[0].rect.origin.x, 960 - 40);
+  EXPECT_DOUBLE_EQ(ops[2].rect.origin.y, -40);
+}
+
+TEST_F(OverlayTest, SwitchingTheSettingOffHidesItAndOnShowsItAgainWithTheSameWindow) {
+  updateFeedback({{10, 10, 0}});
+  auto first = feedbackWin;
+  feedbackOn = false;
+  updateFeedback({});
+  EXPECT_FALSE(feedbackWin->isVisible());
+  updateFeedback({{10, 10, 0}});  // still off
+  EXPECT_FALSE(feedbackWin->isVisible());
+  feedbackOn = true;
+  updateFeedback({{10, 10, 0}});
+  EXPECT_TRUE(feedbackWin->isVisible());
+  EXPECT_EQ(feedbackWin, first);
+}
+
+TEST_F(OverlayTest, TheWindowFollowsTheTargetScreenWithTheNextFrame) {
+  updateFeedback({});
+  store().set(PREF_TARGET, displayKey(1));
+  updateFeedback({});
+  EXPECT_TRUE(cg::rectEqualToRect(feedbackWin->frame(), {{0, 0}, {1512, 982}}));
+  // Without any display the window keeps the frame it had.
+  sim::removeDisplay(1);
+  sim::removeDisplay(2);
+  updateFeedback({{1, 1, 0}});
+  EXPECT_TRUE(cg::rectEqualToRect(feedbackWin->frame(), {{0, 0}, {1512, 982}}));
+  EXPECT_EQ(feedbackView->pts().size(), 1u);
+}
+
+}  // namespace

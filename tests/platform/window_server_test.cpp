@@ -1,0 +1,139 @@
+// The simulated window server: frames in screen coordinates, stacking by level and
+// order, click-through windows, closing, and the application object.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/appkit.h"
+#include "platform/runloop.h"
+#include "platform/system.h"
+#include "platform/sim/window_server.h"
+#include "support/ui_fixture.h"
+
+namespace {
+
+using testing_support::builtinDisplay;
+using testing_support::externalDisplay;
+
+class WindowServerTest : public testing_support::SimTest {
+ protected:
+  void SetUp() override {
+    SimTest::SetUp();
+    sim::addDisplay(builtinDisplay());
+    sim::addDisplay(externalDisplay());
+  }
+  static std::shared_ptr<ns::Window> borderless(cg::Rect frame, std::int64_t level) {
+    auto w = ns::Window::create(frame, ns::kWindowStyleMaskBorderless, ns::kBackingStoreBuffered, false);
+    w->setLevel(level);
+    return w;
+  }
+};
+
+// A view that notes every click it gets.
+struct ClickLog : ns::View {
+  std::vector<cg::Point> clicks;
+  bool flipped = false;
+  bool isFlipped() const override { return flipped; }
+  void mouseDown(cg::Point p) override { clicks.push_back(p); }
+};
+
+TEST_F(WindowServerTest, ClicksGoToTheFrontmostWindowThatTakesThemAndPassThroughTheOthers) {
+  auto below = borderless({{0, 0}, {400, 300}}, ns::kNormalWindowLevel);
+  auto log = std::make_shared<ClickLog>();
+  below->setContentView(log);
+  auto overlay = borderless({{0, 0}, {1512, 982}}, ns::kScreenSaverWindowLevel);
+  overlay->setIgnoresMouseEvents(true);
+  overlay->orderFrontRegardless();
+  below->orderFrontRegardless();  // raised later, but its level is lower
+  EXPECT_EQ(sim::visibleWindows(), (std::vector<ns::Window*>{below.get(), overlay.get()}));
+
+  EXPECT_TRUE(sim::clickAt({10, 20}));
+  ASSERT_EQ(log->clicks.size(), 1u);
+  EXPECT_DOUBLE_EQ(log->clicks[0].y, 20);  // y upwards in a view that is not flipped
+  log->flipped = true;
+  sim::clickAt({10, 20});
+  EXPECT_DOUBLE_EQ(log->clicks[1].y, 280);
+  overlay->setIgnoresMouseEvents(false);
+  sim::clickAt({10, 20});
+  EXPECT_EQ(log->clicks.size(), 2u);  // the overlay took it
+  EXPECT_FALSE(sim::clickAt({3000, 900}));  // off every window
+}
+
+struct WillClose : ns::WindowDelegate {
+  int calls = 0;
+  void windowWillClose(ns::Window&) override { ++calls; }
+};
+
+TEST_F(WindowServerTest, ClosingTellsTheDelegateAndOnlyAWindowReleasedWhenClosedLeavesTheList) {
+  WillClose delegate;
+  auto kept = ns::Window::create({{0, 0}, {690, 580}}, ns::kWindowStyleMaskTitled | ns::kWindowStyleMaskClosable,
+                                 ns::kBackingStoreBuffered, false);
+  EXPECT_DOUBLE_EQ(kept->frame().size.height, 580 + ns::Window::kTitleBarHeight);
+  EXPECT_DOUBLE_EQ(kept->contentRect().size.height, 580);
+  kept->setReleasedWhenClosed(false);
+  kept->setDelegate(&delegate);
+  kept->makeKeyAndOrderFront();
+  EXPECT_EQ(sim::keyWindow(), kept.get());
+  kept->close();
+  EXPECT_EQ(delegate.calls, 1);
+  EXPECT_FALSE(kept->isVisible());
+  EXPECT_EQ(sim::keyWindow(), nullptr);
+  EXPECT_EQ(sim::windows().size(), 1u);
+
+  auto released = borderless({{0, 0}, {10, 10}}, 0);
+  released->orderFrontRegardless();
+  released->close();
+  EXPECT_TRUE(released->isClosed());
+  EXPECT_EQ(sim::windows().size(), 1u);
+}
+
+TEST_F(WindowServerTest, CentringAndContentSizeKeepTheWindowOnTheMainScreen) {
+  auto w = ns::Window::create({{0, 0}, {460, 400}}, ns::kWindowStyleMaskTitled, ns::kBackingStoreBuffered, false);
+  w->setContentSize({460, 300});
+  EXPECT_DOUBLE_EQ(w->frame().size.height, 300 + ns::Window::kTitleBarHeight);
+  w->center();
+  EXPECT_DOUBLE_EQ(w->frame().origin.x, (1512 - 460) / 2);
+  EXPECT_GT(w->frame().origin.y, (982 - w->frame().size.height) / 2);  // a little above the middle
+}
+
+TEST_F(WindowServerTest, TheApplicationSetsItsPolicyAndBecomesFrontmostWhenActivated) {
+  sim::launch([] {
+    rl::run();
+    return 0;
+  }, {});
+  auto& app = ns::Application::shared();
+  app.setActivationPolicy(ws::ActivationPolicy::accessory);
+  EXPECT_EQ(app.activationPolicy(), ws::ActivationPolicy::accessory);
+  app.activateIgnoringOtherApps(true);
+  EXPECT_TRUE(sim::applicationActive());
+  ASSERT_TRUE(ws::frontmostApplication());
+  EXPECT_EQ(ws::frontmostApplication()->processIdentifier, sys::pid());
+}
+
+TEST_F(WindowServerTest, ColoursComeFromHueSaturationBrightnessAndSymbolsByName) {
+  const cg::Color c = ns::Color::colorWithHSBA(0.55, 0.85, 1.0, 1.0).cgColor();
+  EXPECT_NEAR(c.r, 0.15, 1e-9);
+  EXPECT_NEAR(c.g, 0.15 + 0.85 * 0.7, 1e-9);  // hue 0.55 lies 0.3 of the way from cyan to blue
+  EXPECT_NEAR(c.b, 1.0, 1e-9);
+  EXPECT_DOUBLE_EQ(ns::Color::colorWithHSBA(0.55, 0.85, 1, 1).colorWithAlphaComponent(0.28).alphaComponent(), 0.28);
+  EXPECT_EQ(ns::Color::clearColor().alphaComponent(), 0);
+  EXPECT_TRUE(ns::Image::systemSymbolNamed("hand.tap"));
+  EXPECT_TRUE(ns::Image::systemSymbolNamed("checkmark.seal.fill"));
+  EXPECT_FALSE(ns::Image::systemSymbolNamed("no.such.symbol"));
+}
+
+TEST_F(WindowServerTest, APictureOfADisplayIsAPngOfItsSize) {
+  const std::string path = testing_support::picturePath("empty-display.png");
+  ASSERT_TRUE(sim::saveDisplayPNG(2, path));
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[24];
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  EXPECT_EQ(head[1], 'P');
+  const unsigned width = head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19];
+  const unsigned height = head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23];
+  EXPECT_EQ(width, 1920u);
+  EXPECT_EQ(height, 1080u);
+  EXPECT_FALSE(sim::saveDisplayPNG(9, path));  // no such display
+}
+
+}  // namespace

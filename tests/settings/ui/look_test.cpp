@@ -1,0 +1,123 @@
+// A settings-like page drawn through the whole toolkit: its layout must be that of a
+// grouped form, and its picture is kept for a person to look at.
+#include <gtest/gtest.h>
+
+#include "settings/ui/view.h"
+#include "support/ui_fixture.h"
+
+namespace {
+
+using namespace ui;
+using testing_support::UiTest;
+
+View sliderRow(const std::string& label, const std::string& key, double lo, double hi, double def) {
+  AppStorage<double> value(key, def);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3g", value.get());
+  return VStack(HAlign::leading, 2,
+                {HStack(VAlign::center, {}, {Text(label), Spacer(), Text(buf, {.color = colors::secondary(),
+                                                                                .monospacedDigits = true})}),
+                 Slider(value.binding(), lo, hi)})
+      .padding(2, 0, 2, 0);
+}
+
+View samplePage() {
+  AppStorage<bool> magnify("useMagnify", true);
+  AppStorage<std::string> shortcut("customShortcut", "");
+  return Form({
+      Section("Défilement", {sliderRow("Vitesse", "scrollGain", 0.15, 1.4, 0.52),
+                             Toggle("Sens inversé", AppStorage<bool>("reverseScroll", false).binding()),
+                             Toggle("Inertie (défilement fluide)", AppStorage<bool>("inertia", true).binding())}),
+      Section("Zoom", {Picker<bool>("Type", magnify.binding(), {{true, "Fluide"}, {false, "Par crans"}},
+                                    PickerStyle::segmented),
+                       TextField("ex : cmd+shift+4", shortcut.binding()),
+                       HStack(VAlign::center, {}, {Button("🔄 Relancer", [] {}), Spacer(),
+                                                   Button("Fermer", [] {}).defaultAction()})}),
+  });
+}
+
+TEST_F(UiTest, AGroupedFormLaysOutRowsWithControlsAtTheTrailingEdge) {
+  show(samplePage(), {480, 420}, "Réglages Orvessa");
+  ASSERT_TRUE(sim::saveWindowPNG(*window, testing_support::picturePath("toolkit-form.png")));
+
+  auto inertia = control("Inertie (défilement fluide)");
+  auto reverse = control("Sens inversé");
+  EXPECT_EQ(inertia.role, "switch");
+  EXPECT_EQ(inertia.value, "on");  // the default, shown
+  EXPECT_FALSE(store().has("inertia"));  // and not written
+  // Rows fill the section: 20 points of form margin and 10 of row inset on each side.
+  EXPECT_DOUBLE_EQ(reverse.frame.origin.x, 30);
+  EXPECT_DOUBLE_EQ(reverse.frame.size.width, 480 - 60);
+  EXPECT_GT(inertia.frame.origin.y, reverse.frame.origin.y + reverse.frame.size.height);
+
+  auto slider = control("0.52");
+  EXPECT_EQ(slider.role, "text");
+  auto type = control("Type");
+  EXPECT_EQ(type.value, "Fluide");
+  auto restart = control("🔄 Relancer");
+  auto close = control("Fermer");
+  EXPECT_TRUE(close.isDefault);
+  EXPECT_FALSE(restart.isDefault);
+  // The spacer pushes the close button to the trailing edge of its row.
+  EXPECT_DOUBLE_EQ(close.frame.origin.x + close.frame.size.width, 450);
+  EXPECT_DOUBLE_EQ(restart.frame.origin.x, 30);
+}
+
+View permRow(bool ok, const std::string& title, const std::string& why) {
+  return HStack(VAlign::top, 12,
+                {Image(ok ? "checkmark.circle.fill" : "exclamationmark.circle.fill")
+                     .font(systemFont(22))
+                     .foreground(ok ? colors::green() : colors::orange()),
+                 VStack(HAlign::leading, 3,
+                        {Text(title, {.font = systemFont(13, cg::FontWeight::semibold)}),
+                         Text(why, {.font = captionFont(), .color = colors::secondary()})}),
+                 Spacer(), when(!ok, Button("Ouvrir les réglages", [] {}))})
+      .padding(6, 0, 6, 0);
+}
+
+View setupPage() {
+  return VStack(HAlign::center, 16,
+                {VStack(HAlign::center, 6,
+                        {Text("👆", {.font = systemFont(52)}),
+                         Text("Bienvenue dans Orvessa", {.font = cg::Font{17, cg::FontWeight::bold}}),
+                         Text("Deux autorisations macOS sont nécessaires pour que le tactile fonctionne.",
+                              {.color = colors::secondary(), .centered = true})}),
+                 GroupBox(VStack(HAlign::center, 0,
+                                 {permRow(true, "Surveillance des entrées", "Permet à Orvessa de lire l'écran tactile."),
+                                  Divider(),
+                                  permRow(false, "Accessibilité",
+                                          "Permet d'appliquer les gestes (clic, défilement, zoom) et encore un peu "
+                                          "de texte pour voir la ligne passer à la suivante."),
+                                  Divider(),
+                                  Label("Tout est prêt ! Le tactile est actif.", "checkmark.seal.fill")
+                                      .foreground(colors::green())
+                                      .font(calloutFont())
+                                      .frame(View::Flex{.maxWidth = infinity, .alignment = HAlign::leading})
+                                      .padding(8, 0, 0, 0)})),
+                 HStack(VAlign::center, {}, {Button("🔄 Relancer", [] {}), Spacer(),
+                                             Button("Fermer", [] {}).defaultAction()})})
+      .padding(22)
+      .frame(460, std::nullopt);
+}
+
+TEST_F(UiTest, ACardOfRowsWrapsLongTextsBesideTheirButtonsInsideAFixedWidth) {
+  auto host = std::make_shared<HostingView>(setupPage());
+  const cg::Size fit = host->fittingSize();
+  EXPECT_EQ(fit.width, 460);
+  show(setupPage(), fit, "Configuration Orvessa");
+  ASSERT_TRUE(sim::saveWindowPNG(*window, testing_support::picturePath("toolkit-card.png")));
+  auto open = control("Ouvrir les réglages");
+  auto why = control("Permet d'appliquer les gestes (clic, défilement, zoom) et encore un peu de texte pour voir la "
+                     "ligne passer à la suivante.");
+  EXPECT_LE(why.frame.origin.x + why.frame.size.width, open.frame.origin.x - 8);
+  EXPECT_GT(why.frame.size.height, 20);  // wrapped onto a second line
+  // The button sits at the trailing edge inside the box: 22 of inset and 10 of box padding.
+  EXPECT_DOUBLE_EQ(open.frame.origin.x + open.frame.size.width, 460 - 32);
+  // The confirmation line fills the row with its content at the leading edge.
+  auto done = control("checkmark.seal.fill");
+  EXPECT_DOUBLE_EQ(done.frame.origin.x, 32);
+  auto close = control("Fermer");
+  EXPECT_DOUBLE_EQ(close.frame.origin.x + close.frame.size.width, 460 - 22);
+}
+
+}  // namespace

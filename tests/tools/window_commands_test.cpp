@@ -1,0 +1,77 @@
+// The scenario commands that use windows: pictures, and the controls of a window
+// found by their text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "settings/ui/hosting.h"
+#include "support/ui_fixture.h"
+#include "tools/orvessa-sim/runner.h"
+
+namespace {
+
+using namespace ui;
+
+struct Fixture {
+  std::ostringstream out, err;
+  simtool::Runner runner{out};
+  std::shared_ptr<ns::Window> window;
+
+  Fixture() {
+    sim::addDisplay(testing_support::builtinDisplay());
+    AppStorage<bool> on("inertia", true);
+    AppStorage<double> gain("scrollGain", 0.52);
+    AppStorage<std::string> mode("deviceMode", "auto");
+    AppStorage<std::string> vid("customVID", "");
+    window = ns::Window::create({{100, 100}, {400, 300}}, ns::kWindowStyleMaskTitled, ns::kBackingStoreBuffered, false);
+    window->setTitle("Réglages Orvessa");
+    window->setContentView(std::make_shared<HostingView>(
+        VStack(HAlign::leading, {},
+               {Toggle("Inertie", on.binding()), Slider(gain.binding(), 0.15, 1.4).id("gain"),
+                Picker<std::string>("Dalle", mode.binding(), {{"auto", "Automatique"}, {"sis", "SiS"}}),
+                RoundedTextField("VID", vid.binding()), Button("Effacer", [] {}).disabled(true)})));
+    window->makeKeyAndOrderFront();
+  }
+  int run(const std::string& text) { return runner.run(text, "t.scn", err); }
+};
+
+TEST(WindowCommands, UseAWindowsControlsByTheirText) {
+  Fixture f;
+  ASSERT_EQ(f.run("toggle window=\"Réglages Orvessa\" Inertie off\n"
+                  "slide gain 0.8\n"
+                  "pick Dalle SiS\n"
+                  "type VID \"0457\"\n"
+                  "screenshot window=\"Réglages Orvessa\" settings.png\n"),
+            0)
+      << f.err.str();
+  auto& store = defaults::Store::standard();
+  EXPECT_EQ(store.object("inertia"), defaults::Value{false});
+  EXPECT_EQ(store.doubleForKey("scrollGain"), 0.8);
+  EXPECT_EQ(store.stringForKey("deviceMode"), "sis");
+  EXPECT_EQ(store.stringForKey("customVID"), "0457");
+  EXPECT_EQ(f.out.str(), "0.000 note screenshot settings.png\n");
+  EXPECT_TRUE(std::filesystem::exists(std::string(std::getenv("ORVESSA_SIM_OUTPUT") ? std::getenv("ORVESSA_SIM_OUTPUT")
+                                                                                      : ".") +
+                                      "/settings.png"));
+}
+
+TEST(WindowCommands, AWrongControlStopsTheScenarioWithTheReason) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"click Nothing\n", "t.scn:1: no control 'Nothing' in window 'Réglages Orvessa'\n"},
+      {"click window=Other Inertie\n", "t.scn:1: no window 'Other' on screen\n"},
+      {"click Effacer\n", "t.scn:1: control 'Effacer' is disabled\n"},
+      {"pick Dalle Generic\n", "t.scn:1: no entry 'Generic' in 'Dalle'\n"},
+      {"toggle Dalle on\n", "t.scn:1: 'Dalle' is not a switch\n"},
+      {"toggle Inertie maybe\n", "t.scn:1: toggle ... on|off\n"},
+      {"screenshot display=9 x.png\n", "t.scn:1: cannot save x.png\n"},
+      {"feedback-frame 1,2\n", "t.scn:1: the program is not running\n"},
+  };
+  for (const auto& [text, message] : cases) {
+    Fixture f;
+    EXPECT_EQ(f.run(text), 2) << text;
+    EXPECT_EQ(f.err.str(), message) << text;
+  }
+}
+
+}  // namespace
