@@ -62,6 +62,7 @@ void reset() {
   detail::resetClock(false);
   detail::resetDefaults();
   detail::resetDisplayCallbacks();
+  detail::resetHid();
   setStderrSink(nullptr);
 }
 
@@ -82,6 +83,7 @@ void hostReal(std::string bundleId, int argc, char** argv) {
   detail::resetClock(true);
   detail::resetDefaults();
   detail::resetDisplayCallbacks();
+  detail::resetHid();
   setStderrSink(nullptr);
 }
 

@@ -20,6 +20,7 @@ struct World {
   bool inputMonitoring = true;
   bool accessibility = true;
   std::optional<std::vector<std::string>> languages;
+  std::string layout = "us";  // keyboard layout, by XKB name
   std::string home;
   std::string createdHome;  // a temporary home made by reset(), removed by the next
   std::vector<std::string> args;
@@ -33,6 +34,7 @@ World& world();
 void resetClock(bool realClock);
 void resetDefaults();
 void resetDisplayCallbacks();
+void resetHid();
 
 // Raised by sys::exitProcess() inside a simulated launch and caught by launch().
 struct ProcessExit {

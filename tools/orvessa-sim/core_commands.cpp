@@ -4,6 +4,7 @@
 #include "engine/state.h"
 #include "platform/defaults.h"
 #include "platform/sim/desktop.h"
+#include "platform/sim/internal.h"
 #include "tools/orvessa-sim/runner.h"
 
 namespace simtool {
@@ -138,6 +139,10 @@ void addCoreCommands(Runner& runner) {
   runner.add("permission", permissionCommand);
   runner.add("defaults", defaultsCommand);
   runner.add("languages", languagesCommand);
+  runner.add("layout", [](Runner&, const Args& a) {
+    if (a.size() != 1) throw CommandError{"layout NAME"};
+    sim::detail::world().layout = a[0];
+  });
   runner.add("launch", launchCommand);
   runner.add("wait", waitCommand);
 }

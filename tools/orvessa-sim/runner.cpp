@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/sim/desktop.h"
+#include "platform/sim/hid_devices.h"
 
 namespace simtool {
 
@@ -20,9 +21,13 @@ Runner::Runner(std::ostream& out) : out_(out) {
     pendingErr_.erase(0, start);
   });
   addCoreCommands(*this);
+  addHidCommands(*this);
 }
 
-Runner::~Runner() { sim::setStderrSink(nullptr); }
+Runner::~Runner() {
+  sim::setStderrSink(nullptr);
+  sim::setFeatureReportSink(nullptr);
+}
 
 void Runner::add(const std::string& name, Handler handler) { commands_[name] = std::move(handler); }
 

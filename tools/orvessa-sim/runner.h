@@ -68,5 +68,6 @@ std::string formatNumber(double v);  // shortest exact form
 
 // Families of commands; each lives in its own file.
 void addCoreCommands(Runner& runner);
+void addHidCommands(Runner& runner);
 
 }  // namespace simtool
