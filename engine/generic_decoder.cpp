@@ -10,8 +10,12 @@ void genericValueCB(void*, hid::IOReturn, void*, hid::Value* value) {
   const hid::Element* e = value ? value->element() : nullptr;
   if (!e) return;
   const double v = static_cast<double>(value->integerValue());
-  // One entry per finger: the finger's collection, or the element itself at top level.
-  const std::uint32_t key = e->parent() ? e->parent()->cookie() : e->cookie();
+  // One entry per finger: the collection right below the top-level one that holds
+  // the element (some devices nest X and Y in a physical collection inside the
+  // finger's), or the element itself when it has no parent.
+  const hid::Element* finger = e->parent();
+  while (finger && finger->parent() && finger->parent()->parent()) finger = finger->parent();
+  const std::uint32_t key = finger ? finger->cookie() : e->cookie();
   const std::uint32_t page = e->usagePage(), usage = e->usage();
   if (page == 0x01 && usage == 0x30) {
     genMaxX = std::max(genMaxX, static_cast<double>(e->logicalMax()));

@@ -209,9 +209,9 @@ std::optional<Recording> parseRecording(std::string_view text, std::string* erro
       e.time = std::strtod(t.c_str(), &end);
       if (t.empty() || *end != '\0' || !(e.time >= 0) || !byteList(w, 2, &e.bytes)) return bad("bad event line");
       rec.events.push_back(std::move(e));
-    } else {
+    } else if (w[0].size() != 2 || w[0][1] != ':') {
       return bad("unknown line '" + std::string(w[0]) + "'");
-    }
+    }  // other tagged lines (the physical path "P:", ...) say nothing we use
   }
   if (!haveDescriptor) return bad("no descriptor (R:) line");
   return rec;
