@@ -39,7 +39,7 @@ std::optional<SiSFrame> decodeSiS(const std::uint8_t* report, std::int64_t lengt
   f.countByte = report[kCountOffset];
   const std::int64_t cc = f.countByte;
   // A frame at the palm limit or above keeps its full count for the palm test.
-  if (cc >= 1 && cc < f.kept && f.kept < wholePart(palmMaxContacts)) f.count = static_cast<std::size_t>(cc);
+  if (cc >= 1 && cc < f.kept && f.kept < palmContactLimit(palmMaxContacts)) f.count = static_cast<std::size_t>(cc);
   return f;
 }
 

@@ -81,8 +81,9 @@ TEST_F(SiSDecoder, TrimsToTheCountByteBelowThePalmLimitOnly) {
   const Case cases[] = {
       {3, 2, 4, 2}, {4, 2, 4, 4}, {3, 0, 4, 3}, {3, 3, 4, 3}, {3, 7, 4, 3}, {2, 1, 4.9, 1}, {2, 1, 2.9, 2},
       {3, 1, 0, 3}, {3, 1, -3, 3},
-      // Stored values outside the integer range: NaN disables the trimming, huge ones never limit it.
-      {3, 1, std::nan(""), 3}, {3, 1, inf, 1}, {3, 1, 1e300, 1}, {3, 1, -inf, 3},
+      // Stored values outside the integer range: NaN and huge ones are no limit, so the
+      // count trims; a huge negative one is below every count, so nothing trims.
+      {3, 1, std::nan(""), 1}, {3, 1, inf, 1}, {3, 1, 1e300, 1}, {3, 1, -inf, 3}, {3, 1, -1e300, 3},
   };
   for (const auto& c : cases) {
     palmMaxContacts = c.palmMaxContacts;
