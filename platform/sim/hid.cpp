@@ -281,18 +281,17 @@ class SimManager final : public hid::Manager, public std::enable_shared_from_thi
 
 void SimDevice::input(const std::uint8_t* bytes, std::size_t length) {
   if (openers_ == 0 || !attached_) return;  // nobody opened it: the report is lost
+  // A callback may close a manager that holds the device; keep it alive meanwhile.
+  auto self = shared_from_this();
+  const std::uint32_t id = layout_.usesReportIDs && length > 0 ? bytes[0] : 0;
   if (reportCb_ && reportBuf_) {
     const std::size_t n = std::min(length, static_cast<std::size_t>(reportLen_));
     if (n > 0) std::memmove(reportBuf_, bytes, n);
-    const std::uint32_t id = layout_.usesReportIDs && length > 0 ? bytes[0] : 0;
     reportCb_(reportCtx_, hid::kIOReturnSuccess, this, hid::kIOHIDReportTypeInput, id, reportBuf_,
               static_cast<std::int64_t>(n));
   }
-  const std::uint32_t id = layout_.usesReportIDs ? (length > 0 ? bytes[0] : 0) : 0;
   const auto* rep = layout_.inputReport(id);
   if (!rep) return;
-  // The callbacks may close managers or unplug nothing else; keep the device alive.
-  auto self = shared_from_this();
   SimValue v;
   for (std::uint32_t index : rep->inputs) {
     const SimElement& e = *elements_[index];
