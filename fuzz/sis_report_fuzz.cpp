@@ -18,13 +18,14 @@ double number(const std::uint8_t* p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static bool once = [] {
+  // The simulated desktop keeps every standard-error line; start it afresh now and
+  // then so that the lines of millions of reports do not pile up.
+  static std::size_t runs = 0;
+  if (runs++ % 4096 == 0) {
     sim::reset();
     sim::setStderrSink([](std::string_view) {});
     orvessa::setSettingDefaults();
-    return true;
-  }();
-  (void)once;
+  }
   // 25 bytes of settings, then the report.
   if (size < 25) return 0;
   orvessa::ghostMinSize = number(data);
