@@ -81,7 +81,7 @@ void deviceCommand(Runner& runner, const Args& args) {
     if (args.size() < 3) throw CommandError{"device add recording FILE [name=NAME]"};
     spec = readRecording(runner, args[2]).device;
     std::string stem = args[2].substr(args[2].rfind('/') + 1);
-    spec.name = stem.substr(0, stem.find('.'));
+    spec.name = stem.substr(0, stem.rfind('.'));
     from = 3;
   } else {
     throw CommandError{"unknown device kind '" + args[1] + "'"};
