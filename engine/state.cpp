@@ -1,14 +1,14 @@
 #include "engine/state.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "engine/calibration.h"
 #include "engine/display.h"
 #include "engine/keys.h"
 #include "engine/overlay.h"
+#include "engine/input.h"
 #include "engine/settings.h"
+#include "engine/whole_part.h"
 #include "platform/defaults.h"
 #include "platform/system.h"
 #include "platform/workspace.h"
@@ -43,6 +43,8 @@ std::uint8_t* buffer;
 std::map<std::uint32_t, GenContact> genState;
 double genMaxX;
 double genMaxY;
+std::shared_ptr<hid::Manager> mgr;
+std::shared_ptr<hid::Manager> mouseMgr;
 std::int32_t r;
 bool trusted;
 std::string startMsg;
@@ -96,21 +98,14 @@ void initGestureState() {
   calibTimer.reset();
 }
 
-// Truncation toward zero, limited to the 64-bit range so that no bound can overflow.
-std::int64_t truncated(double v) {
-  if (std::isnan(v)) return 0;
-  constexpr double lim = 9.2e18;
-  if (v >= lim) return std::numeric_limits<std::int64_t>::max();
-  if (v <= -lim) return std::numeric_limits<std::int64_t>::min();
-  return static_cast<std::int64_t>(v);
-}
-
 void writeStartLines() {
+  sys::writeStderr("HID open=" + std::to_string(r) + " (0=ok) | Accessibilité=" + (trusted ? "true" : "false") + "\n");
+  if (r != 0) sys::writeStderr("⚠️ Lecture HID refusée -> 'Surveillance des entrées' manquante.\n");
   if (!trusted) sys::writeStderr("⚠️ 'Accessibilité' manquante -> les gestes ne s'appliqueront pas.\n");
-  sys::writeStderr("Écran ciblé : origine(" + std::to_string(truncated(targetBounds.origin.x)) + "," +
-                   std::to_string(truncated(targetBounds.origin.y)) + ") taille " +
-                   std::to_string(truncated(targetBounds.size.width)) + "x" +
-                   std::to_string(truncated(targetBounds.size.height)) + "\n");
+  sys::writeStderr("Écran ciblé : origine(" + std::to_string(wholePart(targetBounds.origin.x)) + "," +
+                   std::to_string(wholePart(targetBounds.origin.y)) + ") taille " +
+                   std::to_string(wholePart(targetBounds.size.width)) + "x" +
+                   std::to_string(wholePart(targetBounds.size.height)) + "\n");
   startMsg = DEBUG ? "DEBUG : touche l'écran, j'affiche les doigts détectés.\n"
                    : "Gestes actifs. Menu 👆 dans la barre des menus pour choisir l'écran.\n";
   sys::writeStderr(startMsg);
@@ -171,6 +166,8 @@ int main() {
 
   genState.clear();
   genMaxX = genMaxY = 4095.0;
+
+  startHID();
 
   rl::addCommonMode(rl::kModalPanelMode);
 

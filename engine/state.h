@@ -12,6 +12,7 @@
 #include "platform/displays.h"
 #include "platform/events.h"
 #include "platform/geometry.h"
+#include "platform/hid.h"
 #include "platform/runloop.h"
 
 namespace orvessa {
@@ -69,6 +70,8 @@ struct GenContact {
 extern std::map<std::uint32_t, GenContact> genState;  // by element cookie
 extern double genMaxX;
 extern double genMaxY;
+extern std::shared_ptr<hid::Manager> mgr;       // the touch controller's manager
+extern std::shared_ptr<hid::Manager> mouseMgr;  // real pointing devices, for the automatic pause
 extern std::int32_t r;  // open result of the touch manager
 extern bool trusted;
 extern std::string startMsg;

@@ -63,6 +63,7 @@ void reset() {
   detail::resetDefaults();
   detail::resetDisplayCallbacks();
   detail::resetWindows();
+  detail::resetHid();
   setStderrSink(nullptr);
 }
 
@@ -84,6 +85,7 @@ void hostReal(std::string bundleId, int argc, char** argv) {
   detail::resetDefaults();
   detail::resetDisplayCallbacks();
   detail::resetWindows();
+  detail::resetHid();
   setStderrSink(nullptr);
 }
 

@@ -56,6 +56,7 @@ void resetClock(bool realClock);
 void resetDefaults();
 void resetDisplayCallbacks();
 void resetWindows();
+void resetHid();
 
 // Raised by sys::exitProcess() inside a simulated launch and caught by launch().
 struct ProcessExit {

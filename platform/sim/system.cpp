@@ -36,11 +36,15 @@ std::uint32_t uid() { return static_cast<std::uint32_t>(::getuid()); }
 void writeStderr(std::string_view utf8) {
   auto& w = sim::detail::world();
   // Keep the lines for the control API; a write may hold several lines or part of one.
-  w.stderrPartial.append(utf8);
-  std::size_t start = 0;
-  for (std::size_t nl; (nl = w.stderrPartial.find('\n', start)) != std::string::npos; start = nl + 1)
-    w.stderrLines.push_back(w.stderrPartial.substr(start, nl - start));
-  w.stderrPartial.erase(0, start);
+  // The hosted program keeps none: in the debug form it writes a line per touch
+  // report for as long as it runs.
+  if (!w.realHost) {
+    w.stderrPartial.append(utf8);
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = w.stderrPartial.find('\n', start)) != std::string::npos; start = nl + 1)
+      w.stderrLines.push_back(w.stderrPartial.substr(start, nl - start));
+    w.stderrPartial.erase(0, start);
+  }
 
   if (auto& sink = stderrSink()) {
     sink(utf8);

@@ -16,6 +16,7 @@ using testing_support::SimTest;
 
 const std::string kAxWarning = "⚠️ 'Accessibilité' manquante -> les gestes ne s'appliqueront pas.";
 const std::string kDebugLine = "DEBUG : touche l'écran, j'affiche les doigts détectés.";
+const std::string kOpenOk = "HID open=0 (0=ok) | Accessibilité=true";
 const std::string kAppLine = "Gestes actifs. Menu 👆 dans la barre des menus pour choisir l'écran.";
 
 TEST_F(SimTest, StartLinesNameTheTargetDisplayAndTheForm) {
@@ -25,7 +26,7 @@ TEST_F(SimTest, StartLinesNameTheTargetDisplayAndTheForm) {
   EXPECT_FALSE(result.exited);
   EXPECT_TRUE(DEBUG);
   EXPECT_EQ(sim::stderrLines(),
-            (std::vector<std::string>{"Écran ciblé : origine(-1920,2) taille 1920x1080", kDebugLine}));
+            (std::vector<std::string>{kOpenOk, "Écran ciblé : origine(-1920,2) taille 1920x1080", kDebugLine}));
 }
 
 TEST_F(SimTest, MissingAccessibilityIsReportedBeforeTheTargetLine) {
@@ -34,7 +35,7 @@ TEST_F(SimTest, MissingAccessibilityIsReportedBeforeTheTargetLine) {
   launch({"--debug"});
   EXPECT_FALSE(trusted);
   EXPECT_EQ(sim::stderrLines(),
-            (std::vector<std::string>{kAxWarning, "Écran ciblé : origine(0,0) taille 1512x982", kDebugLine}));
+            (std::vector<std::string>{"HID open=0 (0=ok) | Accessibilité=false", kAxWarning, "Écran ciblé : origine(0,0) taille 1512x982", kDebugLine}));
 }
 
 TEST_F(SimTest, OnlyTheExactDebugArgumentSelectsTheDebugForm) {

@@ -8,6 +8,7 @@
 #include "platform/sim/desktop.h"
 #include "platform/sim/events_control.h"
 #include "platform/sim/workspace_control.h"
+#include "platform/sim/hid_devices.h"
 
 namespace simtool {
 
@@ -24,12 +25,14 @@ Runner::Runner(std::ostream& out) : out_(out) {
   addCoreCommands(*this);
   addEventCommands(*this);
   addWindowCommands(*this);
+  addHidCommands(*this);
 }
 
 Runner::~Runner() {
   sim::setStderrSink(nullptr);
   sim::setEventSink(nullptr);
   sim::setOpenURLSink(nullptr);
+  sim::setFeatureReportSink(nullptr);
 }
 
 void Runner::add(const std::string& name, Handler handler) { commands_[name] = std::move(handler); }

@@ -73,5 +73,6 @@ cg::Rect parseRect(const std::string& text);  // "X,Y,W,H"
 void addCoreCommands(Runner& runner);
 void addEventCommands(Runner& runner);
 void addWindowCommands(Runner& runner);
+void addHidCommands(Runner& runner);
 
 }  // namespace simtool

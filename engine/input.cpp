@@ -1,0 +1,159 @@
+#include "engine/input.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "engine/decoders.h"
+#include "engine/display.h"
+#include "engine/settings.h"
+#include "engine/state.h"
+#include "platform/runloop.h"
+#include "platform/system.h"
+
+namespace orvessa {
+
+namespace {
+
+constexpr std::int64_t kAppleVendorID = 0x05AC;  // its own devices never get a decoder
+const std::uint8_t kBuiltinWake[] = {0x07, 0x02, 0x01};  // feature report 7: multitouch mode on
+
+// Every non-overlapping "0x", left to right, removed.
+std::string withoutHexPrefix(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '0' && i + 1 < text.size() && text[i + 1] == 'x') {
+      ++i;
+      continue;
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+bool allHexDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// A whole base-16 number with an optional sign; nothing when it does not fit.
+std::optional<std::int64_t> hexInteger(std::string_view s, bool allowMinus) {
+  bool negative = false;
+  if (!s.empty() && (s[0] == '+' || (allowMinus && s[0] == '-'))) {
+    negative = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  if (!allHexDigits(s)) return std::nullopt;
+  std::uint64_t v = 0;
+  auto res = std::from_chars(s.data(), s.data() + s.size(), v, 16);
+  if (res.ec != std::errc() || v > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+  return negative ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v);
+}
+
+}  // namespace
+
+std::string deviceMode() { return cfg->stringForKey("deviceMode").value_or("auto"); }
+
+std::optional<std::int64_t> parseHexId(std::string_view text) {
+  auto v = hexInteger(withoutHexPrefix(text), true);
+  if (!v || *v <= 0) return std::nullopt;
+  return v;
+}
+
+std::vector<hid::Matching> buildMatchers() {
+  std::vector<hid::Matching> list;
+  if (deviceMode() == "generic") {
+    list.push_back({{"DeviceUsagePage", 13}, {"DeviceUsage", 4}});
+  } else {
+    list.push_back({{"VendorID", VID}, {"ProductID", PID}});
+    list.push_back({{"VendorID", VID}, {"DeviceUsagePage", 13}});
+  }
+  if (auto v = parseHexId(cfg->stringForKey("customVID").value_or(""))) {
+    hid::Matching custom{{"VendorID", *v}};
+    if (auto p = parseHexId(cfg->stringForKey("customPID").value_or(""))) custom["ProductID"] = *p;
+    list.push_back(custom);
+  }
+  return list;
+}
+
+void startHID() {
+  mgr = hid::Manager::create(0);
+  mgr->setDeviceMatchingMultiple(buildMatchers());
+  mgr->registerDeviceMatchingCallback(deviceCB, nullptr);
+  mgr->scheduleWithRunLoop(rl::kCommonModes);
+  r = mgr->open(0);
+
+  mouseMgr = hid::Manager::create(0);
+  mouseMgr->setDeviceMatchingMultiple({{{"DeviceUsagePage", 1}, {"DeviceUsage", 2}},
+                                       {{"DeviceUsagePage", 1}, {"DeviceUsage", 1}},
+                                       {{"DeviceUsagePage", 13}, {"DeviceUsage", 5}}});
+  mouseMgr->registerInputValueCallback(realInputCB, nullptr);
+  mouseMgr->scheduleWithRunLoop(rl::kCommonModes);
+  mouseMgr->open(0);
+}
+
+void deviceCB(void*, hid::IOReturn, void*, hid::Device* device) {
+  if (!device) return;
+  const std::string mode = deviceMode();
+  const std::int64_t vid = hid::numberProperty(*device, hid::kVendorIDKey).value_or(0);
+  wakeDevice(*device, vid, mode);
+  if (vid == VID && mode != "generic") {
+    device->registerInputReportCallback(buffer, bufLen, reportCB, nullptr);
+  } else if (vid == kAppleVendorID) {
+    return;
+  } else {
+    genState.clear();
+    device->registerInputValueCallback(genericValueCB, nullptr);
+    sys::writeStderr("Mode générique actif (décodage digitizer HID) — expérimental.\n");
+  }
+  deviceConnected = true;
+}
+
+void wakeDevice(hid::Device& device, std::int64_t vid, const std::string& mode) {
+  std::vector<std::uint8_t> bytes = parseHexBytes(cfg->stringForKey("wakeHex").value_or(""));
+  if (bytes.empty() && vid == VID && mode != "generic") bytes.assign(std::begin(kBuiltinWake), std::end(kBuiltinWake));
+  if (bytes.empty()) return;
+  // The result is ignored: a controller that refuses stays in its default mode.
+  device.setReport(hid::kIOHIDReportTypeFeature, bytes[0], bytes.data(), static_cast<std::int64_t>(bytes.size()));
+}
+
+std::vector<std::uint8_t> parseHexBytes(std::string_view text) {
+  std::vector<std::uint8_t> out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find_first_of(" ,-", start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) {
+      std::string piece(text.substr(start, end - start));
+      for (char& c : piece) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      auto v = hexInteger(withoutHexPrefix(piece), false);
+      if (v && *v >= 0 && *v <= 255) out.push_back(static_cast<std::uint8_t>(*v));
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
+void realInputCB(void*, hid::IOReturn, void*, hid::Value* value) {
+  const hid::Element* element = value ? value->element() : nullptr;
+  const hid::Device* device = element ? element->device() : nullptr;
+  std::int64_t vid = 0, pid = 0;
+  if (device) {
+    vid = hid::numberProperty(*device, hid::kVendorIDKey).value_or(0);
+    pid = hid::numberProperty(*device, hid::kProductIDKey).value_or(0);
+  }
+  // The touch controller's own pointer interface is not real input.
+  if (vid == VID && pid == PID) return;
+  lastRealInput = rl::absoluteTime();
+}
+
+void rescanHID() {
+  if (!mgr) return;
+  mgr->close(0);
+  deviceConnected = false;
+  mgr->open(0);
+  refreshTarget();
+}
+
+}  // namespace orvessa

@@ -1,0 +1,136 @@
+// HID managers and devices of the simulated desktop behave as the platform's do.
+#include <gtest/gtest.h>
+
+#include "platform/hid.h"
+#include "platform/runloop.h"
+#include "platform/sim/desktop.h"
+#include "platform/sim/hid_devices.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Seen {
+  std::vector<std::string> devices;
+  std::vector<std::int64_t> reportLengths;
+  std::vector<std::pair<std::uint32_t, std::int64_t>> values;  // (usage, value)
+};
+
+void onDevice(void* ctx, hid::IOReturn, void*, hid::Device* d) {
+  static_cast<Seen*>(ctx)->devices.push_back(hid::stringProperty(*d, hid::kProductKey).value_or("?"));
+}
+void onReport(void* ctx, hid::IOReturn, void*, hid::ReportType, std::uint32_t, std::uint8_t*, std::int64_t n) {
+  static_cast<Seen*>(ctx)->reportLengths.push_back(n);
+}
+void onValue(void* ctx, hid::IOReturn, void*, hid::Value* v) {
+  static_cast<Seen*>(ctx)->values.emplace_back(v->element()->usage(), v->integerValue());
+}
+
+class HidManager : public ::testing::Test {
+ protected:
+  void SetUp() override { sim::reset(); }
+  void TearDown() override { sim::reset(); }
+  std::shared_ptr<hid::Manager> manager(std::vector<hid::Matching> matching, bool scheduled = true) {
+    auto m = hid::Manager::create();
+    m->setDeviceMatchingMultiple(std::move(matching));
+    m->registerDeviceMatchingCallback(onDevice, &seen);
+    if (scheduled) m->scheduleWithRunLoop(rl::kCommonModes);
+    return m;
+  }
+  Seen seen;
+};
+
+// A touch screen that also has a mouse interface: two application collections.
+sim::HidDeviceSpec touchAndMouse() {
+  Bytes d = {0x05, 0x0D, 0x09, 0x04, 0xA1, 0x01, 0xC0,   // Digitizer / Touch Screen
+             0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0xC0};  // Generic Desktop / Mouse
+  return {"combo", "Combo", 0x1234, 0x0001, {}, {}, d};
+}
+
+TEST_F(HidManager, UsageKeysMatchAnyOfTheDevicesUsagePairsTogether) {
+  sim::attachHidDevice(touchAndMouse());
+  struct Case {
+    hid::Matching m;
+    bool matches;
+  };
+  const Case cases[] = {
+      {{{"DeviceUsagePage", 1}, {"DeviceUsage", 2}}, true},  {{{"DeviceUsagePage", 13}}, true},
+      {{{"DeviceUsagePage", 1}, {"DeviceUsage", 4}}, false}, {{{"PrimaryUsagePage", 13}, {"PrimaryUsage", 4}}, true},
+      {{{"VendorID", 0x1234}, {"DeviceUsage", 2}}, true},   {{{"VendorID", 0x1234}, {"ProductID", 2}}, false},
+      {{{"LocationID", 1}}, false},
+  };
+  for (const auto& c : cases) {
+    auto m = manager({c.m});
+    EXPECT_EQ(m->copyDevices().has_value(), c.matches) << testing::PrintToString(c.m);
+  }
+  EXPECT_FALSE(manager({})->copyDevices()) << "an empty list matches nothing";
+}
+
+TEST_F(HidManager, DevicesAreReportedFromTheRunLoopAfterOpenAndOnAttach) {
+  sim::attachHidDevice(sim::sisController());
+  auto m = manager({{{"DeviceUsagePage", 13}}});
+  auto quiet = manager({{{"DeviceUsagePage", 13}}}, false);
+  EXPECT_EQ(m->open(), hid::kIOReturnSuccess);
+  EXPECT_EQ(quiet->open(), hid::kIOReturnSuccess);
+  EXPECT_TRUE(seen.devices.empty()) << "not from inside open";
+  sim::runPending();
+  EXPECT_EQ(seen.devices, (std::vector<std::string>{"SiS HID Touch Controller"}));
+
+  sim::attachHidDevice(sim::multitouchDigitizer());
+  sim::attachHidDevice(sim::mouseDevice());
+  sim::runPending();
+  EXPECT_EQ(seen.devices.back(), "Multitouch Digitizer");
+  EXPECT_EQ(seen.devices.size(), 2u) << "the mouse does not match; the unscheduled manager reports nothing";
+
+  // Closed and opened in one turn: only the second open reports, once per device.
+  m->close();
+  m->open();
+  m->close();
+  m->open();
+  sim::runPending();
+  EXPECT_EQ(seen.devices.size(), 4u);
+}
+
+TEST_F(HidManager, ReportsAndValuesReachTheirCallbacksWhileTheDeviceIsOpen) {
+  sim::attachHidDevice(sim::mouseDevice());
+  auto m = manager({{{"DeviceUsagePage", 1}, {"DeviceUsage", 2}}});
+  m->registerInputValueCallback(onValue, &seen);
+  auto device = sim::hidDevice("mouse");
+  std::uint8_t buffer[3];
+  device->registerInputReportCallback(buffer, sizeof buffer, onReport, &seen);
+  const Bytes motion{0x02, 0x05, 0x00, 0xFB, 0xFF};
+  sim::sendHidReport("mouse", motion.data(), motion.size());
+  EXPECT_TRUE(seen.reportLengths.empty()) << "nobody opened the device";
+  EXPECT_EQ(device->setReport(hid::kIOHIDReportTypeFeature, 1, motion.data(), 1), hid::kIOReturnNotOpen);
+
+  m->open();
+  sim::sendHidReport("mouse", motion.data(), motion.size());
+  EXPECT_EQ(seen.reportLengths, (std::vector<std::int64_t>{3})) << "cut to the caller's buffer";
+  EXPECT_EQ(buffer[1], 0x05);
+  EXPECT_EQ(seen.values, (std::vector<std::pair<std::uint32_t, std::int64_t>>{{1, 0}, {2, 1}, {3, 0}, {0x30, 5}, {0x31, -5}}));
+
+  const std::uint8_t wake[] = {7, 2, 1};
+  EXPECT_EQ(device->setReport(hid::kIOHIDReportTypeFeature, 7, wake, 3), hid::kIOReturnSuccess);
+  ASSERT_EQ(sim::featureReports("mouse").size(), 1u);
+  EXPECT_EQ(sim::featureReports("mouse")[0].bytes, Bytes(wake, wake + 3));
+
+  sim::detachHidDevice("mouse");
+  EXPECT_EQ(device->setReport(hid::kIOHIDReportTypeFeature, 7, wake, 3), hid::kIOReturnNoDevice);
+  EXPECT_FALSE(m->copyDevices());
+}
+
+TEST_F(HidManager, RefusedInputMonitoringKeepsManagersClosed) {
+  sim::setInputMonitoring(false);
+  sim::attachHidDevice(sim::sisController());
+  auto m = manager({{{"DeviceUsagePage", 13}}});
+  EXPECT_EQ(m->open(), hid::kIOReturnNotPermitted);
+  EXPECT_EQ(hid::checkAccess(hid::kIOHIDRequestTypeListenEvent), hid::kIOHIDAccessTypeDenied);
+  sim::runPending();
+  EXPECT_TRUE(seen.devices.empty());
+  sim::setInputMonitoring(true);
+  EXPECT_EQ(m->open(), hid::kIOReturnSuccess);
+  sim::runPending();
+  EXPECT_EQ(seen.devices.size(), 1u);
+}
+
+}  // namespace

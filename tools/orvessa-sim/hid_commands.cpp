@@ -1,0 +1,211 @@
+// Commands that attach HID devices and make them send reports.
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/sim/desktop.h"
+#include "platform/sim/hid_devices.h"
+#include "tools/orvessa-sim/runner.h"
+
+namespace simtool {
+
+namespace {
+
+std::string hex(const std::vector<std::uint8_t>& bytes) {
+  std::string out;
+  char b[4];
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    std::snprintf(b, sizeof b, "%02x", bytes[i]);
+    if (i) out += ' ';
+    out += b;
+  }
+  return out;
+}
+
+std::string path(const Runner& runner, const std::string& file) {
+  return file.starts_with("/") ? file : runner.baseDir() + "/" + file;
+}
+
+sim::Recording readRecording(const Runner& runner, const std::string& file) {
+  std::ifstream in(path(runner, file), std::ios::binary);
+  if (!in) throw CommandError{"cannot read '" + file + "'"};
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string why;
+  auto rec = sim::parseRecording(text.str(), &why);
+  if (!rec) throw CommandError{file + ": " + why};
+  return *rec;
+}
+
+bool attached(const std::string& name) {
+  for (const auto& n : sim::hidDeviceNames())
+    if (n == name) return true;
+  return false;
+}
+
+// The device a command names in its first word, else the only one attached.
+std::string targetDevice(const Args& args, std::size_t* next) {
+  *next = 0;
+  if (!args.empty() && attached(args[0])) {
+    *next = 1;
+    return args[0];
+  }
+  auto names = sim::hidDeviceNames();
+  if (names.size() == 1) return names[0];
+  throw CommandError{names.empty() ? "no device attached" : "several devices attached: name one"};
+}
+
+std::int64_t parseId(const std::string& text, const std::string& what) {
+  long long v = parseInteger(text, what);
+  if (v < 0 || v > 0xFFFF) throw CommandError{what + " out of range: " + text};
+  return v;
+}
+
+void deviceCommand(Runner& runner, const Args& args) {
+  if (args.size() >= 2 && args[0] == "remove") {
+    if (args.size() != 2 || !sim::detachHidDevice(args[1])) throw CommandError{"no device '" + args[1] + "'"};
+    runner.note("device removed " + args[1]);
+    return;
+  }
+  if (args.size() < 2 || args[0] != "add") throw CommandError{"device add sis|digitizer|mouse|recording ... or device remove NAME"};
+  sim::HidDeviceSpec spec;
+  std::size_t from = 2;
+  if (args[1] == "sis") {
+    spec = sim::sisController();
+  } else if (args[1] == "digitizer") {
+    spec = sim::multitouchDigitizer();
+  } else if (args[1] == "mouse") {
+    spec = sim::mouseDevice();
+  } else if (args[1] == "recording") {
+    if (args.size() < 3) throw CommandError{"device add recording FILE [name=NAME]"};
+    spec = readRecording(runner, args[2]).device;
+    std::string stem = args[2].substr(args[2].rfind('/') + 1);
+    spec.name = stem.substr(0, stem.rfind('.'));
+    from = 3;
+  } else {
+    throw CommandError{"unknown device kind '" + args[1] + "'"};
+  }
+  Options o = parseOptions(args, from);
+  if (auto n = o.take("name")) spec.name = *n;
+  if (auto v = o.take("vid")) spec.vendorID = parseId(*v, "vid");
+  if (auto p = o.take("pid")) spec.productID = parseId(*p, "pid");
+  o.finish();
+  if (!sim::attachHidDevice(spec)) throw CommandError{"a device named '" + spec.name + "' is already attached"};
+  char ids[32];
+  std::snprintf(ids, sizeof ids, "%04llx:%04llx", static_cast<long long>(spec.vendorID.value_or(0)),
+                static_cast<long long>(spec.productID.value_or(0)));
+  runner.note("device attached " + spec.name + " " + ids + " \"" + spec.product.value_or("") + "\"");
+}
+
+std::vector<std::uint8_t> parseHexWords(const Args& args, std::size_t from) {
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = from; i < args.size(); ++i) {
+    const std::string& w = args[i];
+    if (w.size() % 2) throw CommandError{"bad hex '" + w + "' (whole bytes, for example 91 or 9101ff)"};
+    for (std::size_t k = 0; k < w.size(); k += 2) {
+      unsigned v = 0;
+      if (std::sscanf(w.substr(k, 2).c_str(), "%2x", &v) != 1 || !std::isxdigit(static_cast<unsigned char>(w[k])) ||
+          !std::isxdigit(static_cast<unsigned char>(w[k + 1])))
+        throw CommandError{"bad hex '" + w + "'"};
+      bytes.push_back(static_cast<std::uint8_t>(v));
+    }
+  }
+  return bytes;
+}
+
+void reportCommand(Runner&, const Args& args) {
+  std::size_t from = 0;
+  std::string name = targetDevice(args, &from);
+  auto bytes = parseHexWords(args, from);
+  if (bytes.empty()) throw CommandError{"report [NAME] HEX..."};
+  sim::sendHidReport(name, bytes.data(), bytes.size());
+}
+
+std::uint16_t parseCoordinate(const std::string& text) {
+  long long v = parseInteger(text, "contact value");
+  if (v < 0 || v > 0xFFFF) throw CommandError{"contact value out of range: " + text};
+  return static_cast<std::uint16_t>(v);
+}
+
+sim::Finger parseContact(const std::string& word) {
+  if (word.size() < 5 || word.front() != '(' || word.back() != ')') throw CommandError{"bad contact '" + word + "' ((x,y) or (x,y,w,h))"};
+  std::vector<std::string> parts;
+  std::string inner = word.substr(1, word.size() - 2);
+  std::size_t start = 0;
+  for (std::size_t comma; (comma = inner.find(',', start)) != std::string::npos; start = comma + 1)
+    parts.push_back(inner.substr(start, comma - start));
+  parts.push_back(inner.substr(start));
+  if (parts.size() != 2 && parts.size() != 4) throw CommandError{"bad contact '" + word + "' ((x,y) or (x,y,w,h))"};
+  sim::Finger f;
+  f.x = parseCoordinate(parts[0]);
+  f.y = parseCoordinate(parts[1]);
+  if (parts.size() == 4) {
+    f.width = parseCoordinate(parts[2]);
+    f.height = parseCoordinate(parts[3]);
+  }
+  return f;
+}
+
+void frameCommand(Runner&, const Args& args) {
+  std::size_t from = 0;
+  std::string name = targetDevice(args, &from);
+  std::vector<sim::Finger> fingers;
+  std::optional<long long> cc;
+  for (std::size_t i = from; i < args.size(); ++i) {
+    if (args[i].starts_with("cc=")) {
+      cc = parseInteger(args[i].substr(3), "cc");
+      if (*cc < 0 || *cc > 255) throw CommandError{"cc out of range: " + args[i].substr(3)};
+    } else {
+      fingers.push_back(parseContact(args[i]));
+    }
+  }
+  if (fingers.size() > 5) throw CommandError{"at most 5 contacts in a frame"};
+  auto report = sim::sisReport(fingers, static_cast<std::uint8_t>(cc.value_or(static_cast<long long>(fingers.size()))));
+  sim::sendHidReport(name, report.data(), report.size());
+}
+
+void replayCommand(Runner& runner, const Args& args) {
+  std::size_t from = 0;
+  if (args.size() == 2) from = 1;
+  if (args.size() != 1 && args.size() != 2) throw CommandError{"replay [NAME] FILE"};
+  std::string name;
+  if (from == 1) {
+    if (!attached(args[0])) throw CommandError{"no device '" + args[0] + "'"};
+    name = args[0];
+  } else {
+    Args none;
+    std::size_t unused = 0;
+    name = targetDevice(none, &unused);
+  }
+  auto rec = readRecording(runner, args[from]);
+  if (rec.events.empty()) return;
+  // Each report at its recorded time, counted from now.
+  const double start = sim::elapsed(), t0 = rec.events.front().time;
+  for (const auto& e : rec.events) {
+    const double due = start + (e.time - t0) - sim::elapsed();
+    if (due > 0) sim::advance(due);
+    sim::sendHidReport(name, e.bytes.data(), e.bytes.size());
+  }
+}
+
+void mouseCommand(Runner&, const Args& args) {
+  if (args.size() != 3 || args[0] != "move") throw CommandError{"mouse move X Y"};
+  if (!sim::moveRealMouse(parseNumber(args[1], "x"), parseNumber(args[2], "y")))
+    throw CommandError{"no mouse attached (device add mouse)"};
+}
+
+}  // namespace
+
+void addHidCommands(Runner& runner) {
+  runner.add("device", deviceCommand);
+  runner.add("report", reportCommand);
+  runner.add("frame", frameCommand);
+  runner.add("replay", replayCommand);
+  runner.add("mouse", mouseCommand);
+  sim::setFeatureReportSink([&runner](const std::string& device, const sim::FeatureReport& report) {
+    runner.note("feature report " + device + " " + hex(report.bytes));
+  });
+}
+
+}  // namespace simtool
