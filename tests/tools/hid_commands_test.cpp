@@ -82,7 +82,8 @@ TEST(HidCommands, ReplayPlaysARecordingAtItsRecordedTimes) {
             "0.000 err DEBUG : touche l'écran, j'affiche les doigts détectés.\n"
             "0.000 note feature report touch 07 02 01\n"
             "1000.000 err tip=1 cc=1 -> 1 (300,400)\n"
-            "1250.000 err tip=1 cc=1 -> 1 (300,400)\n");
+            "1250.000 err tip=1 cc=1 -> 1 (300,400)\n"
+            "1250.000 post session mouse type=5 x=58.60805860805861 y=58.608058608058606 button=0\n");
 }
 
 }  // namespace
