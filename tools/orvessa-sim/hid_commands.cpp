@@ -7,6 +7,7 @@
 #include "platform/sim/desktop.h"
 #include "platform/sim/hid_devices.h"
 #include "tools/orvessa-sim/runner.h"
+#include "tools/orvessa-sim/sis_frames.h"
 
 namespace simtool {
 
@@ -36,24 +37,6 @@ sim::Recording readRecording(const Runner& runner, const std::string& file) {
   auto rec = sim::parseRecording(text.str(), &why);
   if (!rec) throw CommandError{file + ": " + why};
   return *rec;
-}
-
-bool attached(const std::string& name) {
-  for (const auto& n : sim::hidDeviceNames())
-    if (n == name) return true;
-  return false;
-}
-
-// The device a command names in its first word, else the only one attached.
-std::string targetDevice(const Args& args, std::size_t* next) {
-  *next = 0;
-  if (!args.empty() && attached(args[0])) {
-    *next = 1;
-    return args[0];
-  }
-  auto names = sim::hidDeviceNames();
-  if (names.size() == 1) return names[0];
-  throw CommandError{names.empty() ? "no device attached" : "several devices attached: name one"};
 }
 
 std::int64_t parseId(const std::string& text, const std::string& what) {
@@ -122,12 +105,6 @@ void reportCommand(Runner&, const Args& args) {
   sim::sendHidReport(name, bytes.data(), bytes.size());
 }
 
-std::uint16_t parseCoordinate(const std::string& text) {
-  long long v = parseInteger(text, "contact value");
-  if (v < 0 || v > 0xFFFF) throw CommandError{"contact value out of range: " + text};
-  return static_cast<std::uint16_t>(v);
-}
-
 sim::Finger parseContact(const std::string& word) {
   if (word.size() < 5 || word.front() != '(' || word.back() != ')') throw CommandError{"bad contact '" + word + "' ((x,y) or (x,y,w,h))"};
   std::vector<std::string> parts;
@@ -138,11 +115,11 @@ sim::Finger parseContact(const std::string& word) {
   parts.push_back(inner.substr(start));
   if (parts.size() != 2 && parts.size() != 4) throw CommandError{"bad contact '" + word + "' ((x,y) or (x,y,w,h))"};
   sim::Finger f;
-  f.x = parseCoordinate(parts[0]);
-  f.y = parseCoordinate(parts[1]);
+  f.x = parseContactValue(parts[0]);
+  f.y = parseContactValue(parts[1]);
   if (parts.size() == 4) {
-    f.width = parseCoordinate(parts[2]);
-    f.height = parseCoordinate(parts[3]);
+    f.width = parseContactValue(parts[2]);
+    f.height = parseContactValue(parts[3]);
   }
   return f;
 }
@@ -151,18 +128,18 @@ void frameCommand(Runner&, const Args& args) {
   std::size_t from = 0;
   std::string name = targetDevice(args, &from);
   std::vector<sim::Finger> fingers;
-  std::optional<long long> cc;
+  std::optional<std::uint8_t> cc;
   for (std::size_t i = from; i < args.size(); ++i) {
     if (args[i].starts_with("cc=")) {
-      cc = parseInteger(args[i].substr(3), "cc");
-      if (*cc < 0 || *cc > 255) throw CommandError{"cc out of range: " + args[i].substr(3)};
+      long long v = parseInteger(args[i].substr(3), "cc");
+      if (v < 0 || v > 255) throw CommandError{"cc out of range: " + args[i].substr(3)};
+      cc = static_cast<std::uint8_t>(v);
     } else {
       fingers.push_back(parseContact(args[i]));
     }
   }
   if (fingers.size() > 5) throw CommandError{"at most 5 contacts in a frame"};
-  auto report = sim::sisReport(fingers, static_cast<std::uint8_t>(cc.value_or(static_cast<long long>(fingers.size()))));
-  sim::sendHidReport(name, report.data(), report.size());
+  sendSisFrame(name, fingers, cc);
 }
 
 void replayCommand(Runner& runner, const Args& args) {
@@ -171,7 +148,7 @@ void replayCommand(Runner& runner, const Args& args) {
   if (args.size() != 1 && args.size() != 2) throw CommandError{"replay [NAME] FILE"};
   std::string name;
   if (from == 1) {
-    if (!attached(args[0])) throw CommandError{"no device '" + args[0] + "'"};
+    if (!deviceAttached(args[0])) throw CommandError{"no device '" + args[0] + "'"};
     name = args[0];
   } else {
     Args none;

@@ -26,6 +26,7 @@ Runner::Runner(std::ostream& out) : out_(out) {
   addEventCommands(*this);
   addWindowCommands(*this);
   addHidCommands(*this);
+  addGestureCommands(*this);
 }
 
 Runner::~Runner() {

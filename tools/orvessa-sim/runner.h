@@ -74,5 +74,6 @@ void addCoreCommands(Runner& runner);
 void addEventCommands(Runner& runner);
 void addWindowCommands(Runner& runner);
 void addHidCommands(Runner& runner);
+void addGestureCommands(Runner& runner);
 
 }  // namespace simtool
