@@ -400,6 +400,8 @@ bool moveRealMouse(double x, double y) {
     const std::int16_t dx = clamp16(x - reg.mouseX), dy = clamp16(y - reg.mouseY);
     reg.mouseX = x;
     reg.mouseY = y;
+    // The window server moves the cursor with the mouse, as it does for a real one.
+    sim::detail::world().cursor = {x, y};
     const std::uint8_t report[5] = {0, static_cast<std::uint8_t>(dx & 0xFF), static_cast<std::uint8_t>((dx >> 8) & 0xFF),
                                     static_cast<std::uint8_t>(dy & 0xFF), static_cast<std::uint8_t>((dy >> 8) & 0xFF)};
     d->input(report, sizeof report);

@@ -4,6 +4,7 @@
 #include "platform/hid.h"
 #include "platform/runloop.h"
 #include "platform/sim/desktop.h"
+#include "platform/sim/events_control.h"
 #include "platform/sim/hid_devices.h"
 
 namespace {
@@ -131,6 +132,20 @@ TEST_F(HidManager, RefusedInputMonitoringKeepsManagersClosed) {
   EXPECT_EQ(m->open(), hid::kIOReturnSuccess);
   sim::runPending();
   EXPECT_EQ(seen.devices.size(), 1u);
+}
+
+TEST_F(HidManager, TheRealMouseReportsItsMotionAndCarriesTheCursor) {
+  sim::attachHidDevice(sim::mouseDevice());
+  auto m = manager({{{"DeviceUsagePage", 1}, {"DeviceUsage", 2}}});
+  m->registerInputValueCallback(onValue, &seen);
+  m->open();
+  ASSERT_TRUE(sim::moveRealMouse(300, 200));
+  ASSERT_TRUE(sim::moveRealMouse(290, 230));
+  EXPECT_EQ(seen.values, (std::vector<std::pair<std::uint32_t, std::int64_t>>{
+                             {1, 0}, {2, 0}, {3, 0}, {0x30, 300}, {0x31, 200},
+                             {1, 0}, {2, 0}, {3, 0}, {0x30, -10}, {0x31, 30}}));
+  EXPECT_EQ(sim::cursorLocation().x, 290);
+  EXPECT_EQ(sim::cursorLocation().y, 230);
 }
 
 }  // namespace
