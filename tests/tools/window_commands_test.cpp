@@ -65,7 +65,6 @@ TEST(WindowCommands, AWrongControlStopsTheScenarioWithTheReason) {
       {"toggle Dalle on\n", "t.scn:1: 'Dalle' is not a switch\n"},
       {"toggle Inertie maybe\n", "t.scn:1: toggle ... on|off\n"},
       {"screenshot display=9 x.png\n", "t.scn:1: cannot save x.png\n"},
-      {"feedback-frame 1,2\n", "t.scn:1: the program is not running\n"},
   };
   for (const auto& [text, message] : cases) {
     Fixture f;

@@ -2,7 +2,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/overlay.h"
 #include "platform/sim/window_server.h"
 #include "tools/orvessa-sim/runner.h"
 
@@ -115,23 +114,6 @@ void typeCommand(Runner&, const Args& args) {
   c.type(text);
 }
 
-// Hands one frame of contacts to the finger overlay, as the frame state machine does
-// with every frame. Words are X,Y or X,Y,SIZE in touch units; none is an empty frame.
-void feedbackFrameCommand(Runner& runner, const Args& args) {
-  if (!runner.launched()) throw CommandError{"the program is not running"};
-  std::vector<orvessa::Pt> frame;
-  for (const auto& word : args) {
-    std::vector<double> v;
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = word.find(',', start)) != std::string::npos; start = comma + 1)
-      v.push_back(parseNumber(word.substr(start, comma - start), "contact"));
-    v.push_back(parseNumber(word.substr(start), "contact"));
-    if (v.size() < 2 || v.size() > 3) throw CommandError{"bad contact '" + word + "' (X,Y or X,Y,SIZE)"};
-    frame.push_back({v[0], v[1], v.size() == 3 ? v[2] : 0});
-  }
-  orvessa::updateFeedback(frame);
-}
-
 }  // namespace
 
 void addWindowCommands(Runner& runner) {
@@ -141,7 +123,6 @@ void addWindowCommands(Runner& runner) {
   runner.add("pick", pickCommand);
   runner.add("slide", slideCommand);
   runner.add("type", typeCommand);
-  runner.add("feedback-frame", feedbackFrameCommand);
 }
 
 }  // namespace simtool
