@@ -3,42 +3,21 @@
 // "allocs" counts heap allocations per report, which must be 0 once warmed up.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/allocation_count.h"
 #include "engine/decoders.h"
 #include "engine/settings.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/hid_devices.h"
 
-// The counting operator new below is malloc-based, so free() is its matching release;
-// GCC cannot see that through the replacement.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace {
-std::atomic<std::size_t> allocations{0};
-}
 
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
+using bench_support::allocations;
+using bench_support::countAllocations;
 
 std::vector<sim::Finger> fiveFingers() {
   std::vector<sim::Finger> f;
   for (std::uint16_t i = 0; i < 5; ++i) f.push_back({std::uint16_t(500 + 600 * i), std::uint16_t(300 + 500 * i), 8, 9});
   return f;
-}
-
-void countAllocations(benchmark::State& state, std::size_t before) {
-  state.counters["allocs"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_DecodeSiS(benchmark::State& state) {

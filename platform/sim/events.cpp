@@ -5,13 +5,17 @@
 
 #include <algorithm>
 
+#include "platform/sim/event_storage.h"
 #include "platform/sim/events_control.h"
 #include "platform/sim/internal.h"
 
 namespace cg {
 
+// The fields live in the tables; the maps of `e` stay empty until the event is posted.
 struct Event {
   sim::PostedEvent e;
+  sim::detail::FieldTable<std::int64_t> integers;
+  sim::detail::FieldTable<double> doubles;
 };
 
 }  // namespace cg
@@ -31,7 +35,7 @@ class Source final : public cg::EventSource {
 cg::EventRef newEvent(const std::shared_ptr<cg::EventSource>& source, cg::EventType type) {
   auto& w = sim::detail::world();
   if (w.eventCreationFails && w.eventCreationFails()) return nullptr;
-  auto ev = std::make_shared<cg::Event>();
+  auto ev = std::allocate_shared<cg::Event>(sim::detail::RecyclingAllocator<cg::Event>{});
   ev->e.hadSource = source != nullptr;
   if (source) ev->e.sourceState = source->stateID();
   ev->e.type = type;
@@ -60,7 +64,7 @@ EventRef eventCreateMouseEvent(const std::shared_ptr<EventSource>& source, Event
   auto ev = newEvent(source, type);
   if (!ev) return nullptr;
   ev->e.location = location;
-  ev->e.integerFields[kMouseEventButtonNumber] = button;
+  ev->integers.set(kMouseEventButtonNumber, button);
   return ev;
 }
 
@@ -80,7 +84,7 @@ EventRef eventCreateScrollWheelEvent2(const std::shared_ptr<EventSource>& source
 EventRef eventCreateKeyboardEvent(const std::shared_ptr<EventSource>& source, KeyCode key, bool keyDown) {
   auto ev = newEvent(source, keyDown ? kEventKeyDown : kEventKeyUp);
   if (!ev) return nullptr;
-  ev->e.integerFields[kKeyboardEventKeycode] = key;
+  ev->integers.set(kKeyboardEventKeycode, key);
   return ev;
 }
 
@@ -95,25 +99,29 @@ Point eventGetLocation(const Event& event) { return event.e.location; }
 void eventSetLocation(Event& event, Point location) { event.e.location = location; }
 
 std::int64_t eventGetIntegerValueField(const Event& event, EventField field) {
-  return event.e.field(field).value_or(0);
+  return event.integers.get(field).value_or(0);
 }
 void eventSetIntegerValueField(Event& event, EventField field, std::int64_t value) {
-  event.e.integerFields[field] = value;
+  event.integers.set(field, value);
 }
 double eventGetDoubleValueField(const Event& event, EventField field) {
-  auto it = event.e.doubleFields.find(field);
-  return it == event.e.doubleFields.end() ? 0.0 : it->second;
+  return event.doubles.get(field).value_or(0.0);
 }
-void eventSetDoubleValueField(Event& event, EventField field, double value) { event.e.doubleFields[field] = value; }
+void eventSetDoubleValueField(Event& event, EventField field, double value) { event.doubles.set(field, value); }
 
 void eventPost(EventTapLocation tap, const Event& event) {
   auto& w = sim::detail::world();
-  sim::PostedEvent posted = event.e;
-  posted.tap = tap;
-  posted.dropped = !w.accessibility;
-  if (!posted.dropped && isMouseEvent(posted.type)) w.cursor = posted.location;
+  const bool dropped = !w.accessibility;
+  if (!dropped && isMouseEvent(event.e.type)) w.cursor = event.e.location;
   // The program on its own runs for days and nobody reads the log there.
-  if (!w.realHost) w.events.push_back(posted);
+  const bool logged = !w.realHost && w.eventLogKept;
+  if (!logged && !w.eventSink) return;  // nobody looks: no copy to make
+  sim::PostedEvent posted = event.e;
+  event.integers.copyTo(posted.integerFields);
+  event.doubles.copyTo(posted.doubleFields);
+  posted.tap = tap;
+  posted.dropped = dropped;
+  if (logged) w.events.push_back(posted);
   if (w.eventSink) {
     auto sink = w.eventSink;  // the sink may replace itself
     sink(posted);
@@ -169,6 +177,7 @@ namespace sim {
 
 std::vector<PostedEvent> postedEvents() { return detail::world().events; }
 void clearPostedEvents() { detail::world().events.clear(); }
+void setEventLogKept(bool kept) { detail::world().eventLogKept = kept; }
 void setEventSink(std::function<void(const PostedEvent&)> sink) { detail::world().eventSink = std::move(sink); }
 cg::Point cursorLocation() { return detail::world().cursor; }
 bool cursorAssociated() { return detail::world().cursorAssociated; }

@@ -40,6 +40,9 @@ struct PostedEvent {
 // Every event posted since reset(), in order.
 std::vector<PostedEvent> postedEvents();
 void clearPostedEvents();
+// Off: posted events are no longer added to the log (the cursor and the sink still see
+// them), so that a long run keeps nothing. On again after reset().
+void setEventLogKept(bool kept);
 // Called with each event as it is posted (delivered or dropped).
 void setEventSink(std::function<void(const PostedEvent&)> sink);
 

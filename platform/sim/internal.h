@@ -34,6 +34,7 @@ struct World {
   // The event system: posted events, the cursor, injected failures.
   std::vector<PostedEvent> events;
   std::function<void(const PostedEvent&)> eventSink;
+  bool eventLogKept = true;
   cg::Point cursor;
   bool cursorAssociated = true;
   std::function<bool()> eventCreationFails;
