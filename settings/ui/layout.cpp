@@ -11,7 +11,7 @@ namespace ui {
 namespace {
 
 constexpr double kDefaultSpacing = 8;
-constexpr double kFormPadding = 20, kSectionSpacing = 18, kHeaderGap = 6;
+constexpr double kFormPadding = 20, kHeaderGap = 6;
 constexpr double kRowPadV = 6, kRowPadH = 10, kGroupBoxPad = 10;
 constexpr double kControlGap = 12;  // between a control's label and the control
 
