@@ -98,11 +98,15 @@ void deviceCB(void*, hid::IOReturn, void*, hid::Device* device) {
   const std::string mode = deviceMode();
   const std::int64_t vid = hid::numberProperty(*device, hid::kVendorIDKey).value_or(0);
   wakeDevice(*device, vid, mode);
+  // A refresh after a mode change may hand a device to the other decoder; the one
+  // it had goes, or each report would make two frames.
   if (vid == VID && mode != "generic") {
+    device->registerInputValueCallback(nullptr, nullptr);
     device->registerInputReportCallback(buffer, bufLen, reportCB, nullptr);
   } else if (vid == kAppleVendorID) {
     return;
   } else {
+    device->registerInputReportCallback(buffer, bufLen, nullptr, nullptr);
     genState.clear();
     device->registerInputValueCallback(genericValueCB, nullptr);
     sys::writeStderr("Mode générique actif (décodage digitizer HID) — expérimental.\n");

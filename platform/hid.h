@@ -90,7 +90,7 @@ class Device {
   virtual IOReturn setReport(ReportType type, std::uint32_t reportID, const std::uint8_t* report,
                              std::int64_t length) = 0;
   // Each input report is copied into `report` (up to `length` bytes) and handed on.
-  // A new registration replaces the previous one.
+  // A new registration replaces the previous one; a null callback removes it.
   virtual void registerInputReportCallback(std::uint8_t* report, std::int64_t length, ReportCallback callback,
                                            void* context) = 0;
   virtual void registerInputValueCallback(ValueCallback callback, void* context) = 0;

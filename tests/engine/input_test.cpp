@@ -186,6 +186,33 @@ TEST_F(InputTest, ARefreshOfAGenericDeviceWritesItsLineAndEmptiesTheTable) {
   EXPECT_EQ(linesAfterStart(), (std::vector<std::string>{kGenericLine, kGenericLine}));
 }
 
+TEST_F(InputTest, AfterAModeSwitchARefreshLeavesTheDeviceWithTheNewDecoderOnly) {
+  struct Case {
+    const char* from;
+    const char* to;
+    std::size_t wakes;  // feature reports sent by the refresh
+    double size;        // of the decoded contact: which decoder read it
+  };
+  const Case cases[] = {{"auto", "generic", 0, 2.0}, {"generic", "auto", 1, 10.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+    sim::reset();
+    frames.clear();
+    store().set("deviceMode", std::string(c.from));
+    sim::attachHidDevice(sim::sisController());
+    start();
+    const std::size_t before = sim::featureReports("sis").size();
+    store().set("deviceMode", std::string(c.to));
+    rescanHID();
+    sim::runPending();
+    EXPECT_EQ(sim::featureReports("sis").size() - before, c.wakes);
+    sendSiS("sis", {{100, 200, 10, 10}});
+    ASSERT_EQ(frames.size(), 1u) << "one report, one frame";
+    ASSERT_EQ(frames[0].size(), 1u);
+    EXPECT_EQ(frames[0][0].size, c.size);
+  }
+}
+
 TEST_F(InputTest, RefusedInputMonitoringShowsInTheStartLinesAndARefreshMayRecover) {
   sim::setInputMonitoring(false);
   sim::setAccessibility(false);
