@@ -177,7 +177,9 @@ class FileStore final : public defaults::Store {
     for (const auto& [k, v] : values_) j[k] = encode(v);
     auto slash = path_.rfind('/');
     if (slash != std::string::npos) sys::createFolder(path_.substr(0, slash));
-    sys::writeFileAtomic(path_, j.dump(2) + "\n");
+    // JSON carries only UTF-8: bytes that are not are written as U+FFFD rather than
+    // failing the write (and every later one).
+    sys::writeFileAtomic(path_, j.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
   }
 
   std::string path_;

@@ -86,6 +86,15 @@ TEST_F(DefaultsTest, UnknownKindsAreKeptAndWrittenBack) {
   EXPECT_EQ(store().doubleForKey("n"), 4);
 }
 
+TEST_F(DefaultsTest, TextThatIsNotUtf8IsStoredAndWrittenBackWithReplacementCharacters) {
+  store().set("name", std::string("caf\xe9"));
+  store().set("key\xff", 1.0);
+  EXPECT_EQ(store().stringForKey("name"), "caf\xe9") << "this run reads what was written";
+  sim::setHome(sys::homeFolder());
+  EXPECT_EQ(store().stringForKey("name"), "caf\xef\xbf\xbd");
+  EXPECT_EQ(store().doubleForKey("key\xef\xbf\xbd"), 1);
+}
+
 TEST_F(DefaultsTest, ACorruptFileIsKeptAsideReportedOnceAndTheStoreStartsEmpty) {
   for (const char* text : {"{not json", "[1, 2, 3]"}) {
     SCOPED_TRACE(text);
