@@ -24,12 +24,17 @@ std::string shortestDecimal(double v) {
   return std::string(buf, res.ptr);
 }
 
-// The number a text begins with (leading blanks allowed), 0 when there is none.
+// The decimal number a text begins with (leading blanks and a sign allowed), 0 when
+// there is none. strtod alone would also read hexadecimal, "inf" and "nan" texts,
+// which are no numbers to the store.
 double leadingNumber(const std::string& text) {
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  double v = std::strtod(begin, &end);
-  return end == begin ? 0.0 : v;
+  auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  std::size_t i = text.find_first_not_of(" \t\n\v\f\r");
+  if (i == std::string::npos) return 0;
+  if (text[i] == '+' || text[i] == '-') ++i;
+  if (!digit(i) && !(i < text.size() && text[i] == '.' && digit(i + 1))) return 0;
+  if (text[i] == '0' && i + 1 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X')) return 0;
+  return std::strtod(text.c_str(), nullptr);
 }
 
 // JSON has no non-finite numbers; they are written as {"real": "nan" | "inf" | "-inf"}.

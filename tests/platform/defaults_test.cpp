@@ -37,6 +37,11 @@ TEST_F(DefaultsTest, TypedReadsConvertLikeTheUserDefaultsStore) {
       {Value{std::string("12.5")}, 12.5, false, "12.5"},
       {Value{std::string("  3px")}, 3, false, "  3px"},
       {Value{std::string("abc")}, 0, false, "abc"},
+      {Value{std::string("-.5e1x")}, -5, false, "-.5e1x"},
+      {Value{std::string("0x10")}, 0, false, "0x10"},
+      {Value{std::string("nan")}, 0, false, "nan"},
+      {Value{std::string(" -inf")}, 0, false, " -inf"},
+      {Value{std::string("1e999")}, HUGE_VAL, false, "1e999"},
       {Value{std::string("")}, 0, false, ""},
       {Value{defaults::Opaque{"[1,2]"}}, 0, false, std::nullopt},
   };
