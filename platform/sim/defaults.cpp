@@ -136,9 +136,21 @@ class FileStore final : public defaults::Store {
     if (!text) {
       problem = "cannot be read";
     } else {
-      json j = json::parse(*text, nullptr, false);
+      // Writing a value back recurses once per level, so a file nested deeper than
+      // any property list would would overflow the stack; it is kept aside instead.
+      constexpr int kMaxDepth = 256;
+      bool tooDeep = false;
+      json j = json::parse(
+          *text,
+          [&tooDeep](int depth, json::parse_event_t, json&) {
+            if (depth > kMaxDepth) tooDeep = true;
+            return true;
+          },
+          false);
       if (j.is_discarded()) {
         problem = "is not valid JSON";
+      } else if (tooDeep) {
+        problem = "nests values too deeply";
       } else if (!j.is_object()) {
         problem = "does not hold an object";
       } else {

@@ -101,8 +101,10 @@ TEST_F(DefaultsTest, TextThatIsNotUtf8IsStoredAndWrittenBackWithReplacementChara
 }
 
 TEST_F(DefaultsTest, ACorruptFileIsKeptAsideReportedOnceAndTheStoreStartsEmpty) {
-  for (const char* text : {"{not json", "[1, 2, 3]"}) {
-    SCOPED_TRACE(text);
+  // Nested deeper than the store takes (writing it back would recurse that deep).
+  const std::string deep = R"({"n": 3, "deep": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  for (const std::string& text : {std::string("{not json"), std::string("[1, 2, 3]"), deep}) {
+    SCOPED_TRACE(text.substr(0, 24));
     sim::reset();
     writeFile(text);
     EXPECT_TRUE(store().keys().empty());
