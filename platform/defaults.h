@@ -31,7 +31,7 @@ class Store {
   virtual std::optional<Value> object(std::string_view key) const = 0;
 
   // Typed reads with the store's conversions:
-  // double: a number, a Bool as 1 or 0, the number a text begins with, else 0.
+  // double: a number, a Bool as 1 or 0, the decimal number a text begins with, else 0.
   virtual double doubleForKey(std::string_view key) const = 0;
   // bool: a Bool, a number when non-zero, else false.
   virtual bool boolForKey(std::string_view key) const = 0;

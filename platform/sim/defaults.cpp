@@ -24,12 +24,17 @@ std::string shortestDecimal(double v) {
   return std::string(buf, res.ptr);
 }
 
-// The number a text begins with (leading blanks allowed), 0 when there is none.
+// The decimal number a text begins with (leading blanks and a sign allowed), 0 when
+// there is none. strtod alone would also read hexadecimal, "inf" and "nan" texts,
+// which are no numbers to the store.
 double leadingNumber(const std::string& text) {
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  double v = std::strtod(begin, &end);
-  return end == begin ? 0.0 : v;
+  auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  std::size_t i = text.find_first_not_of(" \t\n\v\f\r");
+  if (i == std::string::npos) return 0;
+  if (text[i] == '+' || text[i] == '-') ++i;
+  if (!digit(i) && !(i < text.size() && text[i] == '.' && digit(i + 1))) return 0;
+  if (text[i] == '0' && i + 1 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X')) return 0;
+  return std::strtod(text.c_str(), nullptr);
 }
 
 // JSON has no non-finite numbers; they are written as {"real": "nan" | "inf" | "-inf"}.
@@ -131,9 +136,21 @@ class FileStore final : public defaults::Store {
     if (!text) {
       problem = "cannot be read";
     } else {
-      json j = json::parse(*text, nullptr, false);
+      // Writing a value back recurses once per level, so a file nested deeper than
+      // any property list would would overflow the stack; it is kept aside instead.
+      constexpr int kMaxDepth = 256;
+      bool tooDeep = false;
+      json j = json::parse(
+          *text,
+          [&tooDeep](int depth, json::parse_event_t, json&) {
+            if (depth > kMaxDepth) tooDeep = true;
+            return true;
+          },
+          false);
       if (j.is_discarded()) {
         problem = "is not valid JSON";
+      } else if (tooDeep) {
+        problem = "nests values too deeply";
       } else if (!j.is_object()) {
         problem = "does not hold an object";
       } else {
@@ -177,7 +194,9 @@ class FileStore final : public defaults::Store {
     for (const auto& [k, v] : values_) j[k] = encode(v);
     auto slash = path_.rfind('/');
     if (slash != std::string::npos) sys::createFolder(path_.substr(0, slash));
-    sys::writeFileAtomic(path_, j.dump(2) + "\n");
+    // JSON carries only UTF-8: bytes that are not are written as U+FFFD rather than
+    // failing the write (and every later one).
+    sys::writeFileAtomic(path_, j.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
   }
 
   std::string path_;

@@ -38,6 +38,15 @@ TEST_F(SimTest, MissingAccessibilityIsReportedBeforeTheTargetLine) {
             (std::vector<std::string>{"HID open=0 (0=ok) | Accessibilité=false", kAxWarning, "Écran ciblé : origine(0,0) taille 1512x982", kDebugLine}));
 }
 
+TEST_F(SimTest, InTheDebugFormDisplayChangesDoNotMoveTheTarget) {
+  sim::addDisplay(builtinDisplay());
+  launch({"--debug"});
+  sim::addDisplay(externalDisplay(2));
+  sim::removeDisplay(1);
+  sim::runPending();
+  EXPECT_EQ(targetBounds.size.width, 1512) << "no reconfiguration callback in this form";
+}
+
 TEST_F(SimTest, OnlyTheExactDebugArgumentSelectsTheDebugForm) {
   for (const char* arg : {"--DEBUG", "--debug=1", " --debug", "-debug"}) {
     sim::reset();

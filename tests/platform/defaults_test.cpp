@@ -37,6 +37,11 @@ TEST_F(DefaultsTest, TypedReadsConvertLikeTheUserDefaultsStore) {
       {Value{std::string("12.5")}, 12.5, false, "12.5"},
       {Value{std::string("  3px")}, 3, false, "  3px"},
       {Value{std::string("abc")}, 0, false, "abc"},
+      {Value{std::string("-.5e1x")}, -5, false, "-.5e1x"},
+      {Value{std::string("0x10")}, 0, false, "0x10"},
+      {Value{std::string("nan")}, 0, false, "nan"},
+      {Value{std::string(" -inf")}, 0, false, " -inf"},
+      {Value{std::string("1e999")}, HUGE_VAL, false, "1e999"},
       {Value{std::string("")}, 0, false, ""},
       {Value{defaults::Opaque{"[1,2]"}}, 0, false, std::nullopt},
   };
@@ -86,9 +91,20 @@ TEST_F(DefaultsTest, UnknownKindsAreKeptAndWrittenBack) {
   EXPECT_EQ(store().doubleForKey("n"), 4);
 }
 
+TEST_F(DefaultsTest, TextThatIsNotUtf8IsStoredAndWrittenBackWithReplacementCharacters) {
+  store().set("name", std::string("caf\xe9"));
+  store().set("key\xff", 1.0);
+  EXPECT_EQ(store().stringForKey("name"), "caf\xe9") << "this run reads what was written";
+  sim::setHome(sys::homeFolder());
+  EXPECT_EQ(store().stringForKey("name"), "caf\xef\xbf\xbd");
+  EXPECT_EQ(store().doubleForKey("key\xef\xbf\xbd"), 1);
+}
+
 TEST_F(DefaultsTest, ACorruptFileIsKeptAsideReportedOnceAndTheStoreStartsEmpty) {
-  for (const char* text : {"{not json", "[1, 2, 3]"}) {
-    SCOPED_TRACE(text);
+  // Nested deeper than the store takes (writing it back would recurse that deep).
+  const std::string deep = R"({"n": 3, "deep": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  for (const std::string& text : {std::string("{not json"), std::string("[1, 2, 3]"), deep}) {
+    SCOPED_TRACE(text.substr(0, 24));
     sim::reset();
     writeFile(text);
     EXPECT_TRUE(store().keys().empty());
