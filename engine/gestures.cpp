@@ -5,6 +5,7 @@
 
 #include "engine/calibration.h"
 #include "engine/display.h"
+#include "engine/elapsed.h"
 #include "engine/overlay.h"
 #include "engine/settings.h"
 #include "engine/synth.h"
@@ -234,7 +235,7 @@ void handleFrame(const std::vector<Pt>& frame) {
     return;
   }
   if (gesturesPaused) return;
-  if (autoPauseOn && rl::absoluteTime() - lastRealInput < autoPauseMs / 1000) {
+  if (autoPauseOn && lessThanMs(lastRealInput, rl::absoluteTime(), autoPauseMs)) {
     stopInertia();
     updateFeedback({});
     return;

@@ -204,6 +204,16 @@ TEST_F(GestureTest, GatesSwallowFrames) {
   EXPECT_EQ(prevCount, 0);
   frame({{1000, 1000}}, 301);  // 801 ms after the mouse
   EXPECT_EQ(prevCount, 1);
+  lift();
+  for (int offsetMs = 0; offsetMs < 80; offsetMs += 10) {
+    sim::advance(offsetMs / 1000.0);
+    lastRealInput = rl::absoluteTime();
+    frame({{1000, 1000}}, 799);
+    EXPECT_EQ(prevCount, 0) << "799 ms after the mouse, offset " << offsetMs;
+    frame({{1000, 1000}}, 1);
+    EXPECT_EQ(prevCount, 1) << "exactly 800 ms after the mouse, offset " << offsetMs;
+    lift();
+  }
 
   // Calibration: the first frame with a contact goes to the calibration only.
   lift();
