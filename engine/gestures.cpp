@@ -27,6 +27,17 @@ void releaseDrag() {
   dragging = false;
 }
 
+// The gates below swallow frames, the lift among them, so whatever the contact holds
+// is let go of at once: the button is released and a gesture ended, and the rest of
+// the contact neither clicks nor drags.
+void letGoOfHeldInput() {
+  if (!dragging && !magnifyActive && !rotateActive) return;
+  releaseDrag();
+  resetGesture();
+  touchActive = false;
+  suppressSingle = true;
+}
+
 // The contact on the left (ties broken by the upper one) and the other one.
 double angleOf(const Pt& a, const Pt& b) {
   const bool aLeft = a.x < b.x || (a.x == b.x && a.y <= b.y);
@@ -231,11 +242,16 @@ void handleFrame(const std::vector<Pt>& frame) {
   const std::int64_t p = prevCount;
 
   if (calibrating) {
+    letGoOfHeldInput();
     if (n >= 1) calibrationTouched();
     return;
   }
-  if (gesturesPaused) return;
+  if (gesturesPaused) {
+    letGoOfHeldInput();
+    return;
+  }
   if (autoPauseOn && lessThanMs(lastRealInput, rl::absoluteTime(), autoPauseMs)) {
+    letGoOfHeldInput();
     stopInertia();
     updateFeedback({});
     return;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "support/gesture_fixture.h"
 
@@ -184,6 +185,40 @@ TEST_F(GestureTest, PalmFramesReleaseADragAndEndAMagnify) {
   frame({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}});
   EXPECT_FALSE(magnifyActive);
   EXPECT_EQ(events(), (Events{"magnify phase=1 amount=0", "magnify phase=2 amount=0.256", "magnify phase=4 amount=0"}));
+}
+
+// A lift that a gate swallows cannot release what the contact holds, so the gate does.
+TEST_F(GestureTest, GatesLetGoOfAHeldButtonOrGesture) {
+  const std::function<void()> gates[] = {
+      [] {
+        defaults::Store::standard().set("paused", true);
+        reloadConfig();
+      },
+      [] {
+        defaults::Store::standard().set("autoPause", true);
+        reloadConfig();
+        lastRealInput = rl::absoluteTime();
+      },
+      [] { calibrating = true; },
+  };
+  for (const auto& closeGate : gates) {
+    SetUp();
+    frame({{1000, 1000, 3}});
+    frame({{1000, 1000, 3}}, 100);
+    frame({{1100, 1000, 3}});  // dragging
+    closeGate();
+    lift(2);
+    EXPECT_EQ(events(), (Events{"move 1000,1000", "down 1000,1000", "drag 1100,1000", "up 1100,1000"}));
+    EXPECT_FALSE(dragging);
+
+    SetUp();
+    for (int i = 0; i < 4; ++i) frame(pair(2000, 2000, 400));
+    frame(pair(2000, 2000, 480));  // magnifying
+    closeGate();
+    lift(2);
+    EXPECT_EQ(events(), (Events{"magnify phase=1 amount=0", "magnify phase=2 amount=0.256", "magnify phase=4 amount=0"}));
+    EXPECT_FALSE(magnifyActive);
+  }
 }
 
 TEST_F(GestureTest, GatesSwallowFrames) {
