@@ -5,6 +5,7 @@
 
 #include "engine/calibration.h"
 #include "engine/display.h"
+#include "engine/elapsed.h"
 #include "engine/overlay.h"
 #include "engine/settings.h"
 #include "engine/synth.h"
@@ -24,6 +25,17 @@ void releaseDrag() {
   if (!dragging) return;
   postMouse(cg::kEventLeftMouseUp, curPos);
   dragging = false;
+}
+
+// The gates below swallow frames, the lift among them, so whatever the contact holds
+// is let go of at once: the button is released and a gesture ended, and the rest of
+// the contact neither clicks nor drags.
+void letGoOfHeldInput() {
+  if (!dragging && !magnifyActive && !rotateActive) return;
+  releaseDrag();
+  resetGesture();
+  touchActive = false;
+  suppressSingle = true;
 }
 
 // The contact on the left (ties broken by the upper one) and the other one.
@@ -230,11 +242,16 @@ void handleFrame(const std::vector<Pt>& frame) {
   const std::int64_t p = prevCount;
 
   if (calibrating) {
+    letGoOfHeldInput();
     if (n >= 1) calibrationTouched();
     return;
   }
-  if (gesturesPaused) return;
-  if (autoPauseOn && rl::absoluteTime() - lastRealInput < autoPauseMs / 1000) {
+  if (gesturesPaused) {
+    letGoOfHeldInput();
+    return;
+  }
+  if (autoPauseOn && lessThanMs(lastRealInput, rl::absoluteTime(), autoPauseMs)) {
+    letGoOfHeldInput();
     stopInertia();
     updateFeedback({});
     return;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/display.h"
+#include "engine/elapsed.h"
 #include "engine/gestures.h"
 #include "engine/settings.h"
 #include "engine/synth.h"
@@ -29,7 +30,7 @@ std::optional<ScreenPoint> cursorLocation() {
 
 double distance(ScreenPoint a, ScreenPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
-bool withinGrace() { return now() - singleStartTime < twoFingerGraceMs / 1000; }
+bool withinGrace() { return lessThanMs(singleStartTime, now(), twoFingerGraceMs); }
 
 void beginContact(const Pt& p) {
   singleStartTime = now();
@@ -118,7 +119,7 @@ void endTouch() {
 
 void postTapClick(ScreenPoint q) {
   const double t = now();
-  if (t - lastClickTime < dblClickMs / 1000 && distance(lastClickPos, q) < dblClickDist)
+  if (lessThanMs(lastClickTime, t, dblClickMs) && distance(lastClickPos, q) < dblClickDist)
     ++clickCount;
   else
     clickCount = 1;

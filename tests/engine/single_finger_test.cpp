@@ -45,6 +45,26 @@ TEST_F(GestureTest, TapsCountAsMultiClicksWhenCloseInTimeAndPlace) {
   }
 }
 
+// The limits hold at exactly their value, whatever the absolute clock reads when
+// the contact begins (a double of seconds since 2001 rounds intervals of a few ms).
+TEST_F(GestureTest, TimeLimitsHoldAtExactlyTheirValueAtAnyClockReading) {
+  for (int offsetMs = 0; offsetMs < 80; offsetMs += 10) {
+    SetUp();
+    sim::advance(offsetMs / 1000.0);
+    frame({{1000, 1000}}, 0);
+    frame({{1000, 1000}}, 70);  // exactly the grace time: committed
+    lift();
+    frame({{1000, 1000}}, 389);  // lifted 399 ms after the last click: a double click
+    lift();
+    frame({{1000, 1000}}, 390);  // 400 ms: a new single click
+    lift();
+    EXPECT_EQ(events(), (Events{"move 1000,1000", "down 1000,1000 click=1", "up 1000,1000 click=1",
+                                "down 1000,1000 click=2", "up 1000,1000 click=2", "down 1000,1000 click=1",
+                                "up 1000,1000 click=1"}))
+        << "clock offset " << offsetMs << " ms";
+  }
+}
+
 TEST_F(GestureTest, AFirmPressRightClicksAndNeitherCountsNorResetsClicks) {
   defaults::Store::standard().set("hardPress", true);
   reloadConfig();

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "support/gesture_fixture.h"
 
@@ -186,6 +187,40 @@ TEST_F(GestureTest, PalmFramesReleaseADragAndEndAMagnify) {
   EXPECT_EQ(events(), (Events{"magnify phase=1 amount=0", "magnify phase=2 amount=0.256", "magnify phase=4 amount=0"}));
 }
 
+// A lift that a gate swallows cannot release what the contact holds, so the gate does.
+TEST_F(GestureTest, GatesLetGoOfAHeldButtonOrGesture) {
+  const std::function<void()> gates[] = {
+      [] {
+        defaults::Store::standard().set("paused", true);
+        reloadConfig();
+      },
+      [] {
+        defaults::Store::standard().set("autoPause", true);
+        reloadConfig();
+        lastRealInput = rl::absoluteTime();
+      },
+      [] { calibrating = true; },
+  };
+  for (const auto& closeGate : gates) {
+    SetUp();
+    frame({{1000, 1000, 3}});
+    frame({{1000, 1000, 3}}, 100);
+    frame({{1100, 1000, 3}});  // dragging
+    closeGate();
+    lift(2);
+    EXPECT_EQ(events(), (Events{"move 1000,1000", "down 1000,1000", "drag 1100,1000", "up 1100,1000"}));
+    EXPECT_FALSE(dragging);
+
+    SetUp();
+    for (int i = 0; i < 4; ++i) frame(pair(2000, 2000, 400));
+    frame(pair(2000, 2000, 480));  // magnifying
+    closeGate();
+    lift(2);
+    EXPECT_EQ(events(), (Events{"magnify phase=1 amount=0", "magnify phase=2 amount=0.256", "magnify phase=4 amount=0"}));
+    EXPECT_FALSE(magnifyActive);
+  }
+}
+
 TEST_F(GestureTest, GatesSwallowFrames) {
   // Paused: nothing changes.
   defaults::Store::standard().set("paused", true);
@@ -204,6 +239,16 @@ TEST_F(GestureTest, GatesSwallowFrames) {
   EXPECT_EQ(prevCount, 0);
   frame({{1000, 1000}}, 301);  // 801 ms after the mouse
   EXPECT_EQ(prevCount, 1);
+  lift();
+  for (int offsetMs = 0; offsetMs < 80; offsetMs += 10) {
+    sim::advance(offsetMs / 1000.0);
+    lastRealInput = rl::absoluteTime();
+    frame({{1000, 1000}}, 799);
+    EXPECT_EQ(prevCount, 0) << "799 ms after the mouse, offset " << offsetMs;
+    frame({{1000, 1000}}, 1);
+    EXPECT_EQ(prevCount, 1) << "exactly 800 ms after the mouse, offset " << offsetMs;
+    lift();
+  }
 
   // Calibration: the first frame with a contact goes to the calibration only.
   lift();
