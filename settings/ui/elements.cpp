@@ -107,9 +107,11 @@ View HStack(VAlign alignment, std::optional<double> spacing, std::vector<View> c
   return leaf(n);
 }
 
-View ZStack(std::vector<View> children) {
+View ZStack(std::vector<View> children, HAlign halign, VAlign valign) {
   auto n = make(Kind::zstack);
   n->children = std::move(children);
+  n->halign = halign;
+  n->valign = valign;
   return leaf(n);
 }
 

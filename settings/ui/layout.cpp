@@ -317,7 +317,7 @@ void place(Element& e, cg::Rect r) {
         cg::Size s = measure(*k, r.size.width, r.size.height);
         if (k->fw) s.width = r.size.width;
         if (k->fh) s.height = r.size.height;
-        place(*k, aligned(r, s, HAlign::center, VAlign::center));
+        place(*k, aligned(r, s, n.halign, n.valign));
       }
       return;
     case Kind::form: {

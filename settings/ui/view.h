@@ -79,7 +79,8 @@ cg::Font bodyFont();
 // --- elements ------------------------------------------------------------------------
 View VStack(HAlign alignment, std::optional<double> spacing, std::vector<View> children);
 View HStack(VAlign alignment, std::optional<double> spacing, std::vector<View> children);
-View ZStack(std::vector<View> children);  // centred layers
+// Layers, each aligned in the stack's frame (centred unless told otherwise).
+View ZStack(std::vector<View> children, HAlign halign = HAlign::center, VAlign valign = VAlign::center);
 View Spacer(double minLength = 0);
 View Divider();
 View Group(std::vector<View> children);

@@ -121,3 +121,28 @@ TEST_F(UiTest, ACardOfRowsWrapsLongTextsBesideTheirButtonsInsideAFixedWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiTest, LayersSitWhereTheLayeredStackAlignsThem) {
+  struct Case {
+    HAlign h;
+    VAlign v;
+    double x, y;  // of a 40 x 20 layer inside a 200 x 100 stack, from its top-left corner
+  };
+  const Case cases[] = {
+      {HAlign::center, VAlign::center, 80, 40},
+      {HAlign::leading, VAlign::top, 0, 0},
+      {HAlign::trailing, VAlign::bottom, 160, 80},
+      {HAlign::leading, VAlign::bottom, 0, 80},
+  };
+  for (const auto& c : cases) {
+    show(ZStack({Color(colors::red()), Button(Text("x").frame(40, 20), [] {}, ButtonStyle::plain)}, c.h, c.v),
+         {200, 100});
+    auto layer = control("x");
+    EXPECT_DOUBLE_EQ(layer.frame.origin.x, c.x) << int(c.h) << "," << int(c.v);
+    EXPECT_DOUBLE_EQ(layer.frame.origin.y, c.y) << int(c.h) << "," << int(c.v);
+  }
+}
+
+}  // namespace
