@@ -130,16 +130,6 @@ void endCalibration() {
   }
 }
 
-std::optional<ns::Screen> nsScreen(cg::DirectDisplayID id) {
-  for (auto& screen : ns::screens()) {
-    auto it = screen.deviceDescription.find("NSScreenNumber");
-    if (it == screen.deviceDescription.end()) continue;
-    const double number = it->second;
-    // Only a number that is an unsigned 32-bit value can name a display.
-    if (!(number >= 0 && number <= 4294967295.0)) continue;
-    if (static_cast<cg::DirectDisplayID>(number) == id) return screen;
-  }
-  return std::nullopt;
-}
+std::optional<ns::Screen> nsScreen(cg::DirectDisplayID id) { return screenOf(id); }
 
 }  // namespace orvessa

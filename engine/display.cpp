@@ -42,19 +42,16 @@ ScreenPoint touchToScreen(const Pt& p) {
           targetBounds.origin.y + (p.y / TOUCH_MAX) * targetBounds.size.height};
 }
 
-namespace {
-
 std::optional<ns::Screen> screenOf(cg::DirectDisplayID id) {
   for (auto& screen : ns::screens()) {
     auto it = screen.deviceDescription.find("NSScreenNumber");
     if (it == screen.deviceDescription.end()) continue;
     const double number = it->second;
+    // Only a number that is an unsigned 32-bit value can name a display.
     if (number >= 0 && number <= 4294967295.0 && static_cast<cg::DirectDisplayID>(number) == id) return screen;
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 std::string screenNameFor(cg::DirectDisplayID id) {
   if (auto screen = screenOf(id)) return screen->localizedName;

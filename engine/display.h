@@ -16,6 +16,8 @@ cg::DirectDisplayID selectedDisplayID();
 void refreshTarget();
 void displayReconfigured(cg::DirectDisplayID display, std::uint32_t flags, void* userInfo);
 ScreenPoint touchToScreen(const Pt& p);
+// The window-system screen whose "NSScreenNumber" is the display id, if any.
+std::optional<ns::Screen> screenOf(cg::DirectDisplayID id);
 std::string screenNameFor(cg::DirectDisplayID id);
 std::optional<ns::Screen> targetNSScreen();
 
