@@ -3,20 +3,15 @@
 
 #include <sstream>
 
+#include "support/scenario_run.h"
 #include "tools/orvessa-sim/runner.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
+using testing_support::Outcome;
 
-Outcome run(const std::string& text) {
-  std::ostringstream out, err;
-  simtool::Runner runner(out);
-  int status = runner.run(text, "t.scn", err);
-  return {status, out.str(), err.str()};
+Outcome run(const std::string& text, const std::string& file = "t.scn") {
+  return testing_support::runScenario(text, file);
 }
 
 // The frames the program received, one "TIME POINTS" line each, from its debug lines.

@@ -8,22 +8,17 @@
 #include <unistd.h>
 
 #include "platform/sim/hid_devices.h"
+#include "support/scenario_run.h"
 #include "tools/orvessa-sim/runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
+using testing_support::Outcome;
 
 Outcome run(const std::string& text, const std::string& file = "t.scn") {
-  std::ostringstream out, err;
-  simtool::Runner runner(out);
-  int status = runner.run(text, file, err);
-  return {status, out.str(), err.str()};
+  return testing_support::runScenario(text, file);
 }
 
 TEST(HidCommands, AWrongDeviceLineStopsWithItsReason) {

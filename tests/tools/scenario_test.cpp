@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/scenario_run.h"
 #include "tools/orvessa-sim/runner.h"
 
 namespace {
@@ -18,11 +19,10 @@ std::string readAll(const fs::path& p) {
   return s.str();
 }
 
-std::string runScenario(const fs::path& file, int* status) {
-  std::ostringstream out, err;
-  simtool::Runner runner(out);
-  *status = runner.run(readAll(file), file.string(), err);
-  return out.str() + err.str();
+std::string runScenarioFile(const fs::path& file, int* status) {
+  auto r = testing_support::runScenario(readAll(file), file.string());
+  *status = r.status;
+  return r.out + r.err;
 }
 
 class ScenarioTest : public ::testing::TestWithParam<std::string> {};
@@ -32,7 +32,7 @@ TEST_P(ScenarioTest, PrintsItsExpectedOutput) {
   fs::path expected = scn;
   expected.replace_extension(".out");
   int status = 0;
-  std::string got = runScenario(scn, &status);
+  std::string got = runScenarioFile(scn, &status);
   EXPECT_EQ(status, 0) << got;
   EXPECT_EQ(got, readAll(expected));
 }
@@ -79,10 +79,9 @@ TEST(ScenarioErrors, AWrongLineStopsWithTheFileLineAndReason) {
       {"app launch a\n", "t.scn:1: app add ID \"NAME\" pid=N [window=X,Y,W,H [layer=N]] | app activate ID\n"},
   };
   for (const auto& c : cases) {
-    std::ostringstream out, err;
-    simtool::Runner runner(out);
-    EXPECT_EQ(runner.run(c.text, "t.scn", err), 2) << c.text;
-    EXPECT_EQ(err.str(), c.message) << c.text;
+    auto r = testing_support::runScenario(c.text);
+    EXPECT_EQ(r.status, 2) << c.text;
+    EXPECT_EQ(r.err, c.message) << c.text;
   }
 }
 
