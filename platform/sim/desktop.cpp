@@ -53,6 +53,9 @@ void removeCreatedHome(detail::World& w) {
 void reset() {
   auto& w = detail::world();
   removeCreatedHome(w);
+  // The last temporary home goes when the process ends.
+  static const bool cleanUpAtExit = std::atexit([] { removeCreatedHome(detail::world()); }) == 0;
+  (void)cleanUpAtExit;
   std::string created;
   std::string tmpl = (std::filesystem::temp_directory_path() / "orvessa-home-XXXXXX").string();
   if (char* dir = ::mkdtemp(tmpl.data())) created = dir;
