@@ -95,12 +95,12 @@ void startHID() {
 
 void deviceCB(void*, hid::IOReturn, void*, hid::Device* device) {
   if (!device) return;
-  const std::string mode = deviceMode();
+  const std::string devMode = deviceMode();
   const std::int64_t vid = hid::numberProperty(*device, hid::kVendorIDKey).value_or(0);
-  wakeDevice(*device, vid, mode);
+  wakeDevice(*device, vid, devMode);
   // A refresh after a mode change may hand a device to the other decoder; the one
   // it had goes, or each report would make two frames.
-  if (vid == VID && mode != "generic") {
+  if (vid == VID && devMode != "generic") {
     device->registerInputValueCallback(nullptr, nullptr);
     device->registerInputReportCallback(buffer, bufLen, reportCB, nullptr);
   } else if (vid == kAppleVendorID) {
@@ -114,9 +114,9 @@ void deviceCB(void*, hid::IOReturn, void*, hid::Device* device) {
   deviceConnected = true;
 }
 
-void wakeDevice(hid::Device& device, std::int64_t vid, const std::string& mode) {
+void wakeDevice(hid::Device& device, std::int64_t vid, const std::string& devMode) {
   std::vector<std::uint8_t> bytes = parseHexBytes(cfg->stringForKey("wakeHex").value_or(""));
-  if (bytes.empty() && vid == VID && mode != "generic") bytes.assign(std::begin(kBuiltinWake), std::end(kBuiltinWake));
+  if (bytes.empty() && vid == VID && devMode != "generic") bytes.assign(std::begin(kBuiltinWake), std::end(kBuiltinWake));
   if (bytes.empty()) return;
   // The result is ignored: a controller that refuses stays in its default mode.
   device.setReport(hid::kIOHIDReportTypeFeature, bytes[0], bytes.data(), static_cast<std::int64_t>(bytes.size()));

@@ -22,7 +22,7 @@ std::vector<hid::Matching> buildMatchers();
 void startHID();
 
 void deviceCB(void* context, hid::IOReturn result, void* sender, hid::Device* device);
-void wakeDevice(hid::Device& device, std::int64_t vid, const std::string& mode);
+void wakeDevice(hid::Device& device, std::int64_t vid, const std::string& devMode);
 std::vector<std::uint8_t> parseHexBytes(std::string_view text);
 void realInputCB(void* context, hid::IOReturn result, void* sender, hid::Value* value);
 void rescanHID();

@@ -79,11 +79,11 @@ std::optional<KeyStroke> keyCodeFor(std::string_view ch) {
   for (Pass pass : {Pass{0, 0}, Pass{kb::kShiftKeyState, cg::kEventFlagMaskShift}}) {
     for (std::uint16_t code = 0; code <= kLastKeyCode; ++code) {
       std::uint32_t deadKeyState = 0;
-      char16_t buffer[kTranslateBufferLength] = {};
+      char16_t typed[kTranslateBufferLength] = {};
       std::size_t length = 0;
       kb::OSStatus status = kb::keyTranslate(layout, code, kb::kKeyActionDown, pass.modifierState, keyboardType, 0,
-                                             &deadKeyState, kTranslateBufferLength, &length, buffer);
-      if (status == kb::noErr && length > 0 && length <= kTranslateBufferLength && utf16ToUTF8(buffer, length) == ch)
+                                             &deadKeyState, kTranslateBufferLength, &length, typed);
+      if (status == kb::noErr && length > 0 && length <= kTranslateBufferLength && utf16ToUTF8(typed, length) == ch)
         return KeyStroke{code, pass.flags};
     }
   }

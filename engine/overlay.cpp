@@ -39,8 +39,8 @@ void FeedbackView::draw(const cg::Rect&) {
   for (const Pt& p : pts_) {
     const double cx = p.x / TOUCH_MAX * W;
     const double cy = H - p.y / TOUCH_MAX * H;  // touch y grows downwards, the view's upwards
-    const double r = feedbackSize / 2;
-    const cg::Rect square{{cx - r, cy - r}, {2 * r, 2 * r}};
+    const double radius = feedbackSize / 2;
+    const cg::Rect square{{cx - radius, cy - radius}, {2 * radius, 2 * radius}};
     ctx->setFillColor(color.colorWithAlphaComponent(0.28).cgColor());
     ctx->fillEllipseInRect(square);
     ctx->setStrokeColor(color.colorWithAlphaComponent(0.9).cgColor());

@@ -74,12 +74,12 @@ void postRightClick(ScreenPoint q) {
 
 std::optional<std::int32_t> scrollAmount(double scaled) {
   if (!std::isfinite(scaled)) return std::nullopt;
-  double r = std::round(scaled);  // halves away from zero
+  const double rounded = std::round(scaled);  // halves away from zero
   constexpr double lo = std::numeric_limits<std::int32_t>::min();
   constexpr double hi = std::numeric_limits<std::int32_t>::max();
-  if (r <= lo) return std::numeric_limits<std::int32_t>::min();
-  if (r >= hi) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(r);
+  if (rounded <= lo) return std::numeric_limits<std::int32_t>::min();
+  if (rounded >= hi) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(rounded);
 }
 
 void postScroll(double dx, double dy) {

@@ -11,6 +11,7 @@
 #include "engine/decoders.h"
 #include "platform/sim/hid_devices.h"
 #include "support/sim_fixture.h"
+#include "support/test_name.h"
 
 namespace {
 
@@ -95,11 +96,6 @@ INSTANTIATE_TEST_SUITE_P(RealDevices, GenericRecording,
                                            Device{"lg-display-lgd-multitouch_1fd2-0064.hid"},
                                            Device{"sitronix-st9rm01_1403-5001.hid"},
                                            Device{"synaptics-large-touchscreen_06cb-1d10.hid"}),
-                         [](const auto& info) {
-                           std::string n = fs::path(info.param.file).stem().string();
-                           for (char& c : n)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
-                         });
+                         [](const auto& p) { return testing_support::testName(fs::path(p.param.file).stem().string()); });
 
 }  // namespace

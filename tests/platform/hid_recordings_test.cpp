@@ -10,6 +10,7 @@
 
 #include "platform/sim/hid_descriptor.h"
 #include "platform/sim/hid_devices.h"
+#include "support/test_name.h"
 
 namespace {
 
@@ -165,11 +166,8 @@ TEST_P(Recordings, TouchingContactsStayWithinTheirLogicalRanges) {
   EXPECT_GT(checked, 20u);
 }
 
-INSTANTIATE_TEST_SUITE_P(RealDevices, Recordings, ::testing::ValuesIn(recordings()), [](const auto& info) {
-  std::string n = info.param.stem().string();
-  for (char& c : n)
-    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-  return n;
+INSTANTIATE_TEST_SUITE_P(RealDevices, Recordings, ::testing::ValuesIn(recordings()), [](const auto& p) {
+  return testing_support::testName(p.param.stem().string());
 });
 
 }  // namespace

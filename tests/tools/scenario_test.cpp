@@ -7,6 +7,7 @@
 
 #include "support/scenario_run.h"
 #include "tools/orvessa-sim/runner.h"
+#include "support/test_name.h"
 
 namespace {
 
@@ -47,12 +48,7 @@ std::vector<std::string> scenariosWithExpectedOutput() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioTest, ::testing::ValuesIn(scenariosWithExpectedOutput()),
-                         [](const auto& info) {
-                           std::string n = info.param;
-                           for (char& c : n)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
-                         });
+                         [](const auto& p) { return testing_support::testName(p.param); });
 
 TEST(ScenarioErrors, AWrongLineStopsWithTheFileLineAndReason) {
   struct Case {
