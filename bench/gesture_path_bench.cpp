@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/allocation_count.h"
-#include "engine/state.h"
+#include "app/startup.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/events_control.h"
 #include "platform/sim/hid_devices.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/settings.h"
-#include "engine/state.h"
+#include "app/startup.h"
 #include "platform/defaults.h"
 #include "platform/sim/desktop.h"
 

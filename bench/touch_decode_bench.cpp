@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/allocation_count.h"
+#include "app/startup.h"
 #include "engine/decoders.h"
 #include "engine/settings.h"
 #include "platform/sim/desktop.h"

@@ -11,6 +11,18 @@ namespace orvessa {
 
 std::shared_ptr<CalibModel> calibModel;
 std::shared_ptr<ns::Window> calibWin;
+bool calibrating;
+std::vector<cg::DirectDisplayID> calibDisplays;
+std::int64_t calibIndex, calibSecs;
+std::shared_ptr<rl::Timer> calibTimer;
+
+void initCalibrationState() {
+  calibrating = false;
+  calibDisplays.clear();
+  calibIndex = calibSecs = 0;
+  calibWin.reset();
+  calibTimer.reset();
+}
 
 namespace {
 

@@ -5,9 +5,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/appkit.h"
 #include "platform/displays.h"
+#include "platform/runloop.h"
 #include "settings/ui/view.h"
 
 namespace orvessa {
@@ -22,6 +24,13 @@ class CalibModel final : public ui::ObservableObject {
 
 extern std::shared_ptr<CalibModel> calibModel;  // created by the start-up
 extern std::shared_ptr<ns::Window> calibWin;    // exists while a run shows its prompt
+extern bool calibrating;
+extern std::vector<cg::DirectDisplayID> calibDisplays;
+extern std::int64_t calibIndex, calibSecs;
+extern std::shared_ptr<rl::Timer> calibTimer;
+
+// Initial values, given by the start-up: no run, no window.
+void initCalibrationState();
 
 struct CalibView {
   std::shared_ptr<CalibModel> m;

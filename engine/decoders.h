@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,20 @@
 #include "platform/hid.h"
 
 namespace orvessa {
+
+// The generic decoder's state: one entry per finger collection, by element cookie,
+// and the largest logical maxima seen.
+struct GenContact {
+  double x = 0;
+  double y = 0;
+  bool tip = false;
+};
+extern std::map<std::uint32_t, GenContact> genState;
+extern double genMaxX;
+extern double genMaxY;
+
+// No contact, and the maxima back to the full touch scale.
+void clearGenericContacts();
 
 // One SiS report, decoded with the current size filters and count trimming.
 struct SiSFrame {

@@ -6,6 +6,9 @@
 
 namespace orvessa {
 
+cg::Rect targetBounds;
+cg::DisplayReconfigurationCallBack reconfigCB;
+
 std::vector<cg::DirectDisplayID> allDisplays() {
   std::uint32_t count = 0;
   cg::getActiveDisplayList(0, nullptr, &count);

@@ -10,6 +10,9 @@
 
 namespace orvessa {
 
+extern cg::Rect targetBounds;  // bounds of the target display, global display points
+extern cg::DisplayReconfigurationCallBack reconfigCB;
+
 std::vector<cg::DirectDisplayID> allDisplays();
 std::string displayKey(cg::DirectDisplayID id);
 cg::DirectDisplayID selectedDisplayID();

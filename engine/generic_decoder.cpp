@@ -6,6 +6,15 @@
 
 namespace orvessa {
 
+std::map<std::uint32_t, GenContact> genState;
+double genMaxX;
+double genMaxY;
+
+void clearGenericContacts() {
+  genState.clear();
+  genMaxX = genMaxY = 4095.0;
+}
+
 void genericValueCB(void*, hid::IOReturn, void*, hid::Value* value) {
   const hid::Element* e = value ? value->element() : nullptr;
   if (!e) return;

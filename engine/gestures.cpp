@@ -10,15 +10,39 @@
 #include "engine/settings.h"
 #include "engine/synth.h"
 #include "engine/whole_part.h"
+#include "platform/keyboard.h"
 #include "platform/runloop.h"
 #include "platform/system.h"
 
 namespace orvessa {
 
-namespace {
+Mode mode;
+std::optional<Pt> prevCentroid;
+double prevDistance, zoomRef, accumPan, accumPinch, prevAngle, accumRotate;
+std::int64_t prevCount, settle, threeStableFrames, twoDropFrames;
+bool twoTapArmed, magnifyActive, rotateActive, mcOpen, threeFired, cameFromThree, edgeFired, edgeArmed;
+bool suppressSingle;
+ScreenPoint tapPos, magnifyPos;
+std::optional<Pt> threeStart;
+Pt twoStart{0, 0, 0};
+double lastScrollDx, lastScrollDy;
+double lastRealInput;
 
-constexpr std::uint16_t kArrowLeft = 123;
-constexpr std::uint16_t kArrowRight = 124;
+void initFrameState() {
+  mode = Mode::none;
+  prevCentroid.reset();
+  prevDistance = zoomRef = accumPan = accumPinch = prevAngle = accumRotate = 0;
+  prevCount = settle = threeStableFrames = twoDropFrames = 0;
+  twoTapArmed = magnifyActive = rotateActive = mcOpen = threeFired = cameFromThree = edgeFired = edgeArmed = false;
+  suppressSingle = false;
+  tapPos = magnifyPos = {0, 0};
+  threeStart.reset();
+  twoStart = Pt{0, 0, 0};
+  lastScrollDx = lastScrollDy = 0;
+  lastRealInput = 0;
+}
+
+namespace {
 constexpr double kMomentumStart = 0.6;  // touch units per frame a smoothed delta must exceed
 
 void releaseDrag() {
@@ -191,7 +215,7 @@ void threeFingerStep(const std::vector<Pt>& frame, std::int64_t p) {
     if (std::abs(dx) > THREE_SWIPE || std::abs(dy) > THREE_SWIPE) {
       threeFired = true;
       if (std::abs(dy) < std::abs(dx)) {
-        postChord(dx > 0 ? kArrowRight : kArrowLeft);
+        postChord(dx > 0 ? kb::kVK_RightArrow : kb::kVK_LeftArrow);
         sys::writeStderr(dx > 0 ? "3F -> bureau DROITE\n" : "3F -> bureau GAUCHE\n");
       } else if (dy < 0) {
         if (!mcOpen) {

@@ -5,12 +5,19 @@
 
 #include "engine/decoders.h"
 #include "engine/display.h"
+#include "engine/gestures.h"
 #include "engine/settings.h"
 #include "engine/state.h"
+#include "engine/synth.h"
 #include "platform/runloop.h"
 #include "platform/system.h"
 
 namespace orvessa {
+
+bool deviceConnected;
+std::uint8_t* buffer;
+std::shared_ptr<hid::Manager> mgr;
+std::shared_ptr<hid::Manager> mouseMgr;
 
 namespace {
 
@@ -53,6 +60,12 @@ std::optional<std::int64_t> hexInteger(std::string_view s, bool allowMinus) {
 
 }  // namespace
 
+void allocateReportBuffer() {
+  // Never freed: every touch device shares it for the whole process, and a program
+  // started again in the same host keeps the one it has.
+  if (!buffer) buffer = new std::uint8_t[static_cast<std::size_t>(bufLen)];
+}
+
 std::string deviceMode() { return cfg->stringForKey("deviceMode").value_or("auto"); }
 
 std::optional<std::int64_t> parseHexId(std::string_view text) {
@@ -64,14 +77,14 @@ std::optional<std::int64_t> parseHexId(std::string_view text) {
 std::vector<hid::Matching> buildMatchers() {
   std::vector<hid::Matching> list;
   if (deviceMode() == "generic") {
-    list.push_back({{"DeviceUsagePage", 13}, {"DeviceUsage", 4}});
+    list.push_back({{hid::kDeviceUsagePageKey, 13}, {hid::kDeviceUsageKey, 4}});
   } else {
-    list.push_back({{"VendorID", VID}, {"ProductID", PID}});
-    list.push_back({{"VendorID", VID}, {"DeviceUsagePage", 13}});
+    list.push_back({{hid::kVendorIDKey, VID}, {hid::kProductIDKey, PID}});
+    list.push_back({{hid::kVendorIDKey, VID}, {hid::kDeviceUsagePageKey, 13}});
   }
   if (auto v = parseHexId(cfg->stringForKey("customVID").value_or(""))) {
-    hid::Matching custom{{"VendorID", *v}};
-    if (auto p = parseHexId(cfg->stringForKey("customPID").value_or(""))) custom["ProductID"] = *p;
+    hid::Matching custom{{hid::kVendorIDKey, *v}};
+    if (auto p = parseHexId(cfg->stringForKey("customPID").value_or(""))) custom[hid::kProductIDKey] = *p;
     list.push_back(custom);
   }
   return list;
@@ -85,9 +98,9 @@ void startHID() {
   r = mgr->open(0);
 
   mouseMgr = hid::Manager::create(0);
-  mouseMgr->setDeviceMatchingMultiple({{{"DeviceUsagePage", 1}, {"DeviceUsage", 2}},
-                                       {{"DeviceUsagePage", 1}, {"DeviceUsage", 1}},
-                                       {{"DeviceUsagePage", 13}, {"DeviceUsage", 5}}});
+  mouseMgr->setDeviceMatchingMultiple({{{hid::kDeviceUsagePageKey, 1}, {hid::kDeviceUsageKey, 2}},
+                                       {{hid::kDeviceUsagePageKey, 1}, {hid::kDeviceUsageKey, 1}},
+                                       {{hid::kDeviceUsagePageKey, 13}, {hid::kDeviceUsageKey, 5}}});
   mouseMgr->registerInputValueCallback(realInputCB, nullptr);
   mouseMgr->scheduleWithRunLoop(rl::kCommonModes);
   mouseMgr->open(0);

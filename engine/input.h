@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,14 @@
 #include "platform/hid.h"
 
 namespace orvessa {
+
+extern bool deviceConnected;                    // a touch device was matched since start or refresh
+extern std::uint8_t* buffer;                    // bufLen bytes, shared by every touch device, never freed
+extern std::shared_ptr<hid::Manager> mgr;       // the touch controller's manager
+extern std::shared_ptr<hid::Manager> mouseMgr;  // real pointing devices, for the automatic pause
+
+// The input-report buffer of bufLen bytes, allocated once for the whole process.
+void allocateReportBuffer();
 
 // The stored "deviceMode", "auto" when absent; only "generic" is told apart.
 std::string deviceMode();

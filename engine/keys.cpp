@@ -44,14 +44,12 @@ struct NamedKey {
   std::uint16_t code;
 };
 constexpr std::array<NamedKey, 15> kNamedKeys = {{
-    {U"space", 49}, {U"return", 36}, {U"enter", 36}, {U"tab", 48},     {U"esc", 53},
-    {U"escape", 53}, {U"left", 123}, {U"right", 124}, {U"down", 125},  {U"up", 126},
-    {U"delete", 51}, {U"backspace", 51}, {U"f11", 103}, {U"home", 115}, {U"end", 119},
+    {U"space", kb::kVK_Space},      {U"return", kb::kVK_Return},   {U"enter", kb::kVK_Return},
+    {U"tab", kb::kVK_Tab},          {U"esc", kb::kVK_Escape},      {U"escape", kb::kVK_Escape},
+    {U"left", kb::kVK_LeftArrow},   {U"right", kb::kVK_RightArrow}, {U"down", kb::kVK_DownArrow},
+    {U"up", kb::kVK_UpArrow},       {U"delete", kb::kVK_Delete},   {U"backspace", kb::kVK_Delete},
+    {U"f11", kb::kVK_F11},          {U"home", kb::kVK_Home},       {U"end", kb::kVK_End},
 }};
-
-constexpr std::uint16_t kLeftArrow = 123;
-constexpr std::uint16_t kRightArrow = 124;
-constexpr std::uint16_t kDownArrow = 125;
 
 std::u32string_view trimmed(std::u32string_view token) {
   while (!token.empty() && isBlank(token.front())) token.remove_prefix(1);
@@ -118,13 +116,13 @@ std::optional<KeyStroke> parseShortcut(std::string_view s) {
 
 void runAction(std::string_view a) {
   if (a == "desktopLeft") {
-    postChord(kLeftArrow);
+    postChord(kb::kVK_LeftArrow);
   } else if (a == "desktopRight") {
-    postChord(kRightArrow);
+    postChord(kb::kVK_RightArrow);
   } else if (a == "missionControl") {
     openMissionControl();
   } else if (a == "appExpose") {
-    postChord(kDownArrow);
+    postChord(kb::kVK_DownArrow);
   } else if (a == "launchpad") {
     ws::openURL(ws::fileURLWithPath("/System/Applications/Launchpad.app"));
   } else if (a == "copy") {
@@ -138,6 +136,16 @@ void runAction(std::string_view a) {
       if (auto stroke = parseShortcut(*text)) postKey(stroke->code, stroke->flags);
   }
   // "none" and every other text do nothing.
+}
+
+void lookUpZoomKeys() {
+  // A later layout switch keeps these.
+  auto plus = keyCodeFor("+");
+  if (!plus) plus = keyCodeFor("=");
+  zoomInKey = plus.value_or(KeyStroke{24, cg::kEventFlagMaskShift});
+  auto minus = keyCodeFor("-");
+  if (!minus) minus = keyCodeFor("−");  // U+2212
+  zoomOutKey = minus.value_or(KeyStroke{27, 0});
 }
 
 }  // namespace orvessa

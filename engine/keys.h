@@ -17,6 +17,9 @@ std::optional<KeyStroke> keyCodeFor(std::string_view ch);
 // character; nothing when the text names no usable key.
 std::optional<KeyStroke> parseShortcut(std::string_view s);
 
+// Start-up: the zoom keys, found once on the layout current now.
+void lookUpZoomKeys();
+
 // Performs an action identifier ("desktopLeft", "copy", "custom", ...); any
 // other text does nothing.
 void runAction(std::string_view a);

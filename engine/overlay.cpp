@@ -8,6 +8,11 @@ namespace orvessa {
 std::shared_ptr<ns::Window> feedbackWin;
 std::shared_ptr<FeedbackView> feedbackView;
 
+void initOverlayState() {
+  feedbackWin.reset();
+  feedbackView.reset();
+}
+
 void updateFeedback(const std::vector<Pt>& f) {
   if (!feedbackOn) {
     if (feedbackWin && feedbackWin->isVisible()) feedbackWin->orderOut();

@@ -32,6 +32,9 @@ class FeedbackView final : public ns::View {
 extern std::shared_ptr<ns::Window> feedbackWin;
 extern std::shared_ptr<FeedbackView> feedbackView;
 
+// Initial values, given by the start-up: no overlay window yet.
+void initOverlayState();
+
 void updateFeedback(const std::vector<Pt>& f);
 
 }  // namespace orvessa

@@ -14,7 +14,7 @@ std::string HidDev::id() const {
 std::vector<HidDev> scanHIDDevices() {
   // A manager of its own, never scheduled: the long-lived ones are left as they are.
   auto scanner = hid::Manager::create(0);
-  scanner->setDeviceMatchingMultiple({{{"DeviceUsagePage", 13}}, {{"DeviceUsagePage", 1}, {"DeviceUsage", 2}}});
+  scanner->setDeviceMatchingMultiple({{{hid::kDeviceUsagePageKey, 13}}, {{hid::kDeviceUsagePageKey, 1}, {hid::kDeviceUsageKey, 2}}});
   scanner->open(0);
   std::vector<HidDev> list;
   if (auto devices = scanner->copyDevices()) {

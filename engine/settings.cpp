@@ -47,60 +47,6 @@ namespace {
 
 bool reverseScroll;  // read once, then spread over the two signs
 
-struct DoubleSetting {
-  const char* key;
-  double* var;
-  double def;
-};
-struct BoolSetting {
-  const char* key;
-  bool* var;
-  bool def;
-};
-struct Setting {
-  bool isDouble;
-  DoubleSetting d;
-  BoolSetting b;
-};
-constexpr Setting D(const char* key, double* var, double def) { return {true, {key, var, def}, {}}; }
-constexpr Setting B(const char* key, bool* var, bool def) { return {false, {}, {key, var, def}}; }
-
-// The engine settings in the order they are read, with their built-in defaults.
-const Setting kSettings[] = {
-    D("scrollGain", &SCROLL_GAIN, 0.52),
-    B("reverseScroll", &reverseScroll, false),
-    B("useMagnify", &USE_MAGNIFY, true),
-    D("magnifyScale", &MAGNIFY_SCALE, 0.0032),
-    D("pinchStep", &PINCH_STEP, 220.0),
-    B("rightClick", &rightClickOn, true),
-    B("threeFinger", &threeFingerOn, true),
-    B("paused", &gesturesPaused, false),
-    B("palmReject", &palmRejectOn, true),
-    D("palmMaxContacts", &palmMaxContacts, 4.0),
-    D("palmMaxSize", &palmMaxSize, 24.0),
-    B("ghostReject", &ghostRejectOn, true),
-    D("ghostMinSize", &ghostMinSize, 1.0),
-    B("inertia", &inertiaOn, true),
-    D("inertiaFriction", &inertiaFriction, 0.9),
-    B("hardPress", &hardPressOn, false),
-    D("hardPressSize", &hardPressSize, 14.0),
-    D("twoFingerGraceMs", &twoFingerGraceMs, 70.0),
-    D("dblClickMs", &dblClickMs, 400.0),
-    D("dblClickDist", &dblClickDist, 16.0),
-    B("autoPause", &autoPauseOn, false),
-    D("autoPauseMs", &autoPauseMs, 800.0),
-    B("feedback", &feedbackOn, false),
-    D("feedbackHue", &feedbackHue, 0.55),
-    D("feedbackSize", &feedbackSize, 44.0),
-    B("trackpadMode", &trackpadMode, false),
-    D("trackpadSpeed", &trackpadSpeed, 2.2),
-    B("edgeGestures", &edgeGesturesOn, false),
-    D("edgeMargin", &edgeMargin, 260.0),
-    D("edgeSwipeDist", &edgeSwipeDist, 320.0),
-    B("logSizes", &logSizes, false),
-};
-static_assert(std::size(kSettings) == 31);
-
 void spreadScrollSigns() {
   SCROLL_SIGN_Y = reverseScroll ? -1.0 : 1.0;
   SCROLL_SIGN_X = reverseScroll ? -1.0 : 1.0;
@@ -128,12 +74,58 @@ bool nameBefore(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+const std::array<EngineSetting, 31> kEngineSettings = {{
+    {"scrollGain", &SCROLL_GAIN, 0.52},
+    {"reverseScroll", nullptr, 0, &reverseScroll, false},
+    {"useMagnify", nullptr, 0, &USE_MAGNIFY, true},
+    {"magnifyScale", &MAGNIFY_SCALE, 0.0032},
+    {"pinchStep", &PINCH_STEP, 220.0},
+    {"rightClick", nullptr, 0, &rightClickOn, true},
+    {"threeFinger", nullptr, 0, &threeFingerOn, true},
+    {"paused", nullptr, 0, &gesturesPaused, false},
+    {"palmReject", nullptr, 0, &palmRejectOn, true},
+    {"palmMaxContacts", &palmMaxContacts, 4.0},
+    {"palmMaxSize", &palmMaxSize, 24.0},
+    {"ghostReject", nullptr, 0, &ghostRejectOn, true},
+    {"ghostMinSize", &ghostMinSize, 1.0},
+    {"inertia", nullptr, 0, &inertiaOn, true},
+    {"inertiaFriction", &inertiaFriction, 0.9},
+    {"hardPress", nullptr, 0, &hardPressOn, false},
+    {"hardPressSize", &hardPressSize, 14.0},
+    {"twoFingerGraceMs", &twoFingerGraceMs, 70.0},
+    {"dblClickMs", &dblClickMs, 400.0},
+    {"dblClickDist", &dblClickDist, 16.0},
+    {"autoPause", nullptr, 0, &autoPauseOn, false},
+    {"autoPauseMs", &autoPauseMs, 800.0},
+    {"feedback", nullptr, 0, &feedbackOn, false},
+    {"feedbackHue", &feedbackHue, 0.55},
+    {"feedbackSize", &feedbackSize, 44.0},
+    {"trackpadMode", nullptr, 0, &trackpadMode, false},
+    {"trackpadSpeed", &trackpadSpeed, 2.2},
+    {"edgeGestures", nullptr, 0, &edgeGesturesOn, false},
+    {"edgeMargin", &edgeMargin, 260.0},
+    {"edgeSwipeDist", &edgeSwipeDist, 320.0},
+    {"logSizes", nullptr, 0, &logSizes, false},
+}};
+
+std::optional<double> defaultDouble(std::string_view key) {
+  for (const auto& s : kEngineSettings)
+    if (s.key == key && s.number) return s.numberDefault;
+  return std::nullopt;
+}
+
+std::optional<bool> defaultBool(std::string_view key) {
+  for (const auto& s : kEngineSettings)
+    if (s.key == key && s.flag) return s.flagDefault;
+  return std::nullopt;
+}
+
 void setSettingDefaults() {
-  for (const auto& s : kSettings) {
-    if (s.isDouble)
-      *s.d.var = s.d.def;
+  for (const auto& s : kEngineSettings) {
+    if (s.number)
+      *s.number = s.numberDefault;
     else
-      *s.b.var = s.b.def;
+      *s.flag = s.flagDefault;
   }
   spreadScrollSigns();
 }
@@ -149,11 +141,11 @@ bool cfgB(std::string_view key, bool def) {
 }
 
 void reloadConfig() {
-  for (const auto& s : kSettings) {
-    if (s.isDouble)
-      *s.d.var = cfgD(s.d.key, s.d.def);
+  for (const auto& s : kEngineSettings) {
+    if (s.number)
+      *s.number = cfgD(s.key, s.numberDefault);
     else
-      *s.b.var = cfgB(s.b.key, s.b.def);
+      *s.flag = cfgB(s.key, s.flagDefault);
   }
   spreadScrollSigns();
 }

@@ -1,6 +1,7 @@
 // The settings store, the 31 engine settings and per-application profiles.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,22 @@ extern bool edgeGesturesOn;
 extern double edgeMargin;
 extern double edgeSwipeDist;
 extern bool logSizes;
+
+// One engine setting: its key, the variable that holds it and its built-in default.
+// Exactly one of the two variables is set.
+struct EngineSetting {
+  std::string_view key;
+  double* number = nullptr;
+  double numberDefault = 0;
+  bool* flag = nullptr;
+  bool flagDefault = false;
+};
+// The 31 engine settings in the order reloadConfig() reads them. The settings window
+// shows these same defaults while a key is absent.
+extern const std::array<EngineSetting, 31> kEngineSettings;
+// The built-in default of an engine setting of that type; nothing for any other key.
+std::optional<double> defaultDouble(std::string_view key);
+std::optional<bool> defaultBool(std::string_view key);
 
 // Gives every engine setting its built-in default.
 void setSettingDefaults();

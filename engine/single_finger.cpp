@@ -7,12 +7,29 @@
 #include "engine/display.h"
 #include "engine/elapsed.h"
 #include "engine/gestures.h"
+#include "engine/single_finger.h"
 #include "engine/settings.h"
 #include "engine/synth.h"
 #include "platform/events.h"
 #include "platform/runloop.h"
 
 namespace orvessa {
+
+bool touchActive, dragging, singleCommitted;
+ScreenPoint downPos, curPos, lastClickPos;
+double singleStartTime, touchMaxSize, lastClickTime;
+std::int64_t clickCount;
+std::shared_ptr<rl::Timer> inertiaTimer;
+Pt lastTP{0, 0, 0};
+
+void initSingleFingerState() {
+  touchActive = dragging = singleCommitted = false;
+  downPos = curPos = lastClickPos = {0, 0};
+  singleStartTime = touchMaxSize = lastClickTime = 0;
+  clickCount = 0;
+  inertiaTimer.reset();
+  lastTP = Pt{0, 0, 0};
+}
 
 namespace {
 

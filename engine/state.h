@@ -1,19 +1,12 @@
-// The engine's value types, fixed values and process-wide state, and the start-up.
-// Every variable lives for the whole process; the start-up gives each its value.
+// The engine's value types, its fixed values and the state of the start-up itself.
+// Every module declares its own variables in its own header; the start-up gives
+// each its value, step by step, through the functions the modules offer.
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "platform/displays.h"
-#include "platform/events.h"
 #include "platform/geometry.h"
-#include "platform/hid.h"
-#include "platform/runloop.h"
 
 namespace orvessa {
 
@@ -54,54 +47,15 @@ extern std::int64_t bufLen;         // bytes in the input-report buffer
 extern std::string APP_VERSION;
 extern std::string UPDATE_URL;
 
-// --- process-wide state ------------------------------------------------------------
+// --- the start-up's own state ------------------------------------------------------
 extern std::int32_t myPID;
-extern std::shared_ptr<cg::EventSource> src;  // absent when creation failed
-extern bool deviceConnected;
-extern cg::Rect targetBounds;
-extern KeyStroke zoomInKey;
-extern KeyStroke zoomOutKey;
-extern std::uint8_t* buffer;  // bufLen bytes, shared by every touch device, never freed
-struct GenContact {
-  double x = 0;
-  double y = 0;
-  bool tip = false;
-};
-extern std::map<std::uint32_t, GenContact> genState;  // by element cookie
-extern double genMaxX;
-extern double genMaxY;
-extern std::shared_ptr<hid::Manager> mgr;       // the touch controller's manager
-extern std::shared_ptr<hid::Manager> mouseMgr;  // real pointing devices, for the automatic pause
 extern std::int32_t r;  // open result of the touch manager
-extern bool trusted;
+extern bool trusted;    // Accessibility, read once at start
 extern std::string startMsg;
-extern cg::DisplayReconfigurationCallBack reconfigCB;
 
-// --- per-gesture, overlay and calibration state ---------------------------------------
-extern Mode mode;
-extern std::optional<Pt> prevCentroid;
-extern double prevDistance, zoomRef, accumPan, accumPinch, prevAngle, accumRotate;
-extern std::int64_t prevCount, settle, threeStableFrames, twoDropFrames;
-extern bool twoTapArmed, magnifyActive, rotateActive, mcOpen, threeFired, cameFromThree, edgeFired,
-    edgeArmed;
-extern bool suppressSingle;
-extern ScreenPoint tapPos, magnifyPos;
-extern std::optional<Pt> threeStart;
-extern Pt twoStart;
-extern double lastScrollDx, lastScrollDy;
-extern double lastRealInput;
-extern bool touchActive, dragging, singleCommitted;
-extern ScreenPoint downPos, curPos, lastClickPos;
-extern double singleStartTime, touchMaxSize, lastClickTime;
-extern std::int64_t clickCount;
-extern std::shared_ptr<rl::Timer> inertiaTimer;
-extern Pt lastTP;
-extern bool calibrating;
-extern std::vector<cg::DirectDisplayID> calibDisplays;
-extern std::int64_t calibIndex, calibSecs;
-extern std::shared_ptr<rl::Timer> calibTimer;
-
-// The process entry: the start-up, then the run loop. Returns the exit status.
-int main();
+// Steps of the start-up that belong to the engine.
+void setFixedValues();      // the label, the controller ids, "--debug", the gesture constants
+bool anotherCopyRunning();  // sets myPID; another process of this application runs
+void writeStartLines();     // needs r, trusted, targetBounds and DEBUG
 
 }  // namespace orvessa

@@ -9,22 +9,14 @@
 
 namespace orvessa {
 
+std::shared_ptr<cg::EventSource> src;
+KeyStroke zoomInKey;
+KeyStroke zoomOutKey;
+
 namespace {
 
 constexpr std::uint64_t kCommand = cg::kEventFlagMaskCommand;
 constexpr std::uint64_t kControl = cg::kEventFlagMaskControl;
-constexpr std::int64_t kGestureKindMagnify = 8;
-constexpr std::int64_t kGestureKindRotate = 5;
-// Fields of a gesture event, with the numbers the event system gives them.
-constexpr cg::EventField kGestureKind = 110;
-constexpr cg::EventField kGestureField111 = 111;
-constexpr cg::EventField kGestureField112 = 112;
-constexpr cg::EventField kGesturePhase = 132;
-constexpr cg::EventField kGestureField133 = 133;
-constexpr cg::EventField kGestureMagnifyAmount = 113;
-constexpr cg::EventField kGestureRotateAmount = 114;
-constexpr cg::EventField kGestureField139 = 139;
-constexpr cg::EventField kGestureField140 = 140;
 
 void postMouseButton(cg::EventType type, ScreenPoint q, cg::MouseButton button) {
   if (auto ev = cg::eventCreateMouseEvent(src, type, q, button)) cg::eventPost(cg::kSessionEventTap, *ev);
@@ -43,14 +35,14 @@ void postGesture(std::int64_t kind, cg::EventField amountField, double amount, s
   if (!ev) return;
   cg::eventSetType(*ev, cg::kEventGesture);
   cg::eventSetFlags(*ev, cg::kEventFlagMaskNonCoalesced);
-  cg::eventSetIntegerValueField(*ev, kGestureKind, kind);
-  cg::eventSetIntegerValueField(*ev, kGestureField111, 0);
-  cg::eventSetIntegerValueField(*ev, kGestureField112, 0);
-  cg::eventSetIntegerValueField(*ev, kGesturePhase, phase);
-  cg::eventSetIntegerValueField(*ev, kGestureField133, 0);
+  cg::eventSetIntegerValueField(*ev, cg::kGestureEventKind, kind);
+  cg::eventSetIntegerValueField(*ev, cg::kGestureEventField111, 0);
+  cg::eventSetIntegerValueField(*ev, cg::kGestureEventField112, 0);
+  cg::eventSetIntegerValueField(*ev, cg::kGestureEventPhase, phase);
+  cg::eventSetIntegerValueField(*ev, cg::kGestureEventField133, 0);
   cg::eventSetDoubleValueField(*ev, amountField, amount);
-  cg::eventSetDoubleValueField(*ev, kGestureField139, 0.0);
-  cg::eventSetDoubleValueField(*ev, kGestureField140, 0.0);
+  cg::eventSetDoubleValueField(*ev, cg::kGestureEventField139, 0.0);
+  cg::eventSetDoubleValueField(*ev, cg::kGestureEventField140, 0.0);
   cg::eventSetLocation(*ev, q);
   cg::eventPost(cg::kSessionEventTap, *ev);
 }
@@ -110,11 +102,11 @@ void postChord(std::uint16_t code) {
 }
 
 void postMagnify(double amount, std::int64_t phase, ScreenPoint q) {
-  postGesture(kGestureKindMagnify, kGestureMagnifyAmount, amount, phase, q);
+  postGesture(cg::kGestureKindMagnify, cg::kGestureEventMagnification, amount, phase, q);
 }
 
 void postRotate(double degrees, std::int64_t phase, ScreenPoint q) {
-  postGesture(kGestureKindRotate, kGestureRotateAmount, degrees, phase, q);
+  postGesture(cg::kGestureKindRotate, cg::kGestureEventRotation, degrees, phase, q);
 }
 
 void warpTo(const Pt& p) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/state.h"
@@ -11,10 +12,14 @@
 
 namespace orvessa {
 
+extern std::shared_ptr<cg::EventSource> src;  // absent when creation failed
+extern KeyStroke zoomInKey;
+extern KeyStroke zoomOutKey;
+
 // Gesture phases of postMagnify/postRotate.
-inline constexpr std::int64_t kGesturePhaseBegan = 1;
-inline constexpr std::int64_t kGesturePhaseChanged = 2;
-inline constexpr std::int64_t kGesturePhaseEnded = 4;
+using cg::kGesturePhaseBegan;
+using cg::kGesturePhaseChanged;
+using cg::kGesturePhaseEnded;
 
 void postMouse(cg::EventType type, ScreenPoint q);
 void postRightClick(ScreenPoint q);

@@ -65,6 +65,24 @@ inline constexpr EventField kMouseEventClickState = 1;
 inline constexpr EventField kMouseEventButtonNumber = 3;
 inline constexpr EventField kKeyboardEventKeycode = 9;
 
+// Fields of a raw gesture event (type 29), with the numbers the event system gives them.
+inline constexpr EventField kGestureEventKind = 110;
+inline constexpr EventField kGestureEventField111 = 111;
+inline constexpr EventField kGestureEventField112 = 112;
+inline constexpr EventField kGestureEventMagnification = 113;
+inline constexpr EventField kGestureEventRotation = 114;
+inline constexpr EventField kGestureEventPhase = 132;
+inline constexpr EventField kGestureEventField133 = 133;
+inline constexpr EventField kGestureEventField139 = 139;
+inline constexpr EventField kGestureEventField140 = 140;
+// Values of the kind field.
+inline constexpr std::int64_t kGestureKindRotate = 5;
+inline constexpr std::int64_t kGestureKindMagnify = 8;
+// Values of the phase field.
+inline constexpr std::int64_t kGesturePhaseBegan = 1;
+inline constexpr std::int64_t kGesturePhaseChanged = 2;
+inline constexpr std::int64_t kGesturePhaseEnded = 4;
+
 using KeyCode = std::uint16_t;
 
 enum EventTapLocation : std::uint32_t { kHIDEventTap = 0, kSessionEventTap = 1, kAnnotatedSessionEventTap = 2 };

@@ -36,14 +36,14 @@ enum ElementType : std::int32_t {
   kIOHIDElementTypeCollection = 513,
 };
 
-// Matching and property keys.
-inline constexpr std::string_view kVendorIDKey = "VendorID";
-inline constexpr std::string_view kProductIDKey = "ProductID";
-inline constexpr std::string_view kDeviceUsagePageKey = "DeviceUsagePage";
-inline constexpr std::string_view kDeviceUsageKey = "DeviceUsage";
-inline constexpr std::string_view kPrimaryUsagePageKey = "PrimaryUsagePage";
-inline constexpr std::string_view kPrimaryUsageKey = "PrimaryUsage";
-inline constexpr std::string_view kProductKey = "Product";
+// Matching and property keys; each makes a std::string or a std::string_view.
+inline constexpr char kVendorIDKey[] = "VendorID";
+inline constexpr char kProductIDKey[] = "ProductID";
+inline constexpr char kDeviceUsagePageKey[] = "DeviceUsagePage";
+inline constexpr char kDeviceUsageKey[] = "DeviceUsage";
+inline constexpr char kPrimaryUsagePageKey[] = "PrimaryUsagePage";
+inline constexpr char kPrimaryUsageKey[] = "PrimaryUsage";
+inline constexpr char kProductKey[] = "Product";
 
 // A device matches a dictionary when it matches every entry; the usage keys match
 // any of the device's (usage page, usage) pairs, together when both are given.

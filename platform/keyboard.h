@@ -10,6 +10,22 @@
 
 namespace kb {
 
+// Virtual key codes of the keys the program names.
+inline constexpr std::uint16_t kVK_Return = 36;
+inline constexpr std::uint16_t kVK_Tab = 48;
+inline constexpr std::uint16_t kVK_Space = 49;
+inline constexpr std::uint16_t kVK_Delete = 51;
+inline constexpr std::uint16_t kVK_Escape = 53;
+inline constexpr std::uint16_t kVK_Control = 59;
+inline constexpr std::uint16_t kVK_ANSI_KeypadPlus = 69;
+inline constexpr std::uint16_t kVK_F11 = 103;
+inline constexpr std::uint16_t kVK_Home = 115;
+inline constexpr std::uint16_t kVK_End = 119;
+inline constexpr std::uint16_t kVK_LeftArrow = 123;
+inline constexpr std::uint16_t kVK_RightArrow = 124;
+inline constexpr std::uint16_t kVK_DownArrow = 125;
+inline constexpr std::uint16_t kVK_UpArrow = 126;
+
 using OSStatus = std::int32_t;
 inline constexpr OSStatus noErr = 0;
 inline constexpr OSStatus paramErr = -50;

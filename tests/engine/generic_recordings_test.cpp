@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/decoders.h"
+#include "engine/input.h"
 #include "platform/sim/hid_devices.h"
 #include "support/sim_fixture.h"
 #include "support/test_name.h"

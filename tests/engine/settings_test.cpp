@@ -62,6 +62,21 @@ TEST_F(SettingsTest, WithNothingStoredEverySettingHasItsBuiltInDefault) {
   EXPECT_TRUE(store().keys().empty()) << "reading never writes";
 }
 
+// The settings window shows these while a key is absent, so they must answer by key
+// and by type exactly as the engine's variables start.
+TEST_F(SettingsTest, TheExportedDefaultsAnswerByKeyAndType) {
+  EXPECT_EQ(defaultDouble("scrollGain"), 0.52);
+  EXPECT_EQ(defaultDouble("magnifyScale"), 0.0032);
+  EXPECT_EQ(defaultDouble("edgeSwipeDist"), 320.0);
+  EXPECT_EQ(defaultBool("reverseScroll"), false);
+  EXPECT_EQ(defaultBool("rightClick"), true);
+  EXPECT_EQ(defaultBool("logSizes"), false);
+  EXPECT_EQ(defaultDouble("rightClick"), std::nullopt) << "a switch has no number";
+  EXPECT_EQ(defaultBool("scrollGain"), std::nullopt);
+  EXPECT_EQ(defaultDouble("lang"), std::nullopt) << "not an engine setting";
+  EXPECT_EQ(defaultBool("ScrollGain"), std::nullopt) << "keys are compared exactly";
+}
+
 TEST_F(SettingsTest, StoredValuesWinAndZeroOrFalseIsAValue) {
   store().set("scrollGain", 0.0);
   store().set("rightClick", false);

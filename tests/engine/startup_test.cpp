@@ -2,8 +2,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/decoders.h"
 #include "engine/display.h"
+#include "engine/gestures.h"
+#include "engine/input.h"
 #include "engine/settings.h"
+#include "engine/synth.h"
 #include "platform/system.h"
 #include "support/sim_fixture.h"
 

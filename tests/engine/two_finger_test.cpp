@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/calibration.h"
 #include "support/gesture_fixture.h"
 
 namespace {

@@ -1,4 +1,5 @@
 // The start-up finds the zoom keys once, on the layout current at that moment.
+#include "engine/synth.h"
 #include "platform/sim/keyboard_control.h"
 #include "support/sim_fixture.h"
 

@@ -42,10 +42,10 @@ inline std::string describe(const sim::PostedEvent& e) {
                     e.tap == cg::kHIDEventTap ? " hid" : "");
       return buf;
     case cg::kEventGesture: {
-      const bool magnify = e.field(110) == 8;
-      auto amount = e.doubleFields.find(magnify ? 113 : 114);
+      const bool magnify = e.field(cg::kGestureEventKind) == cg::kGestureKindMagnify;
+      auto amount = e.doubleFields.find(magnify ? cg::kGestureEventMagnification : cg::kGestureEventRotation);
       std::snprintf(buf, sizeof buf, "%s phase=%lld amount=%g", magnify ? "magnify" : "rotate",
-                    static_cast<long long>(e.field(132).value_or(-1)),
+                    static_cast<long long>(e.field(cg::kGestureEventPhase).value_or(-1)),
                     amount == e.doubleFields.end() ? -1.0 : amount->second);
       return buf;
     }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/state.h"
+#include "app/startup.h"
 #include "platform/defaults.h"
 #include "platform/sim/desktop.h"
 

@@ -1,7 +1,7 @@
 // Commands that set up the world, start the program and let time pass.
 #include <algorithm>
 
-#include "engine/state.h"
+#include "app/startup.h"
 #include "platform/defaults.h"
 #include "platform/sim/desktop.h"
 #include "tools/orvessa-sim/runner.h"

@@ -60,10 +60,11 @@ std::string describe(const sim::PostedEvent& e) {
     return "key code=" + std::to_string(e.field(cg::kKeyboardEventKeycode).value_or(0)) +
            (e.type == cg::kEventKeyDown ? " down" : " up") + " flags=" + hex(e.flags);
   if (e.type == cg::kEventGesture) {
-    auto kind = e.field(110).value_or(0);
-    // Magnify carries its amount in field 113, rotate in 114.
-    auto amount = e.doubleFields.find(kind == 5 ? 114 : 113);
-    return "gesture kind=" + std::to_string(kind) + " phase=" + std::to_string(e.field(132).value_or(0)) +
+    auto kind = e.field(cg::kGestureEventKind).value_or(0);
+    auto amount = e.doubleFields.find(kind == cg::kGestureKindRotate ? cg::kGestureEventRotation
+                                                                     : cg::kGestureEventMagnification);
+    return "gesture kind=" + std::to_string(kind) +
+           " phase=" + std::to_string(e.field(cg::kGestureEventPhase).value_or(0)) +
            " amount=" + formatNumber(amount == e.doubleFields.end() ? 0.0 : amount->second) + at(e);
   }
   return "event type=" + std::to_string(e.type) + at(e);

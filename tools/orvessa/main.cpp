@@ -1,5 +1,5 @@
 // The program, hosted by the simulated desktop on the real clock.
-#include "engine/state.h"
+#include "app/startup.h"
 #include "platform/sim/desktop.h"
 
 int main(int argc, char** argv) {
