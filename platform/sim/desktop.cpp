@@ -21,15 +21,44 @@ World& world() {
 }
 
 namespace {
-int launchDepth = 0;
+int programDepth = 0;
+std::function<void(int)> exitSink;
+int lastExitStatus = 0;
+}  // namespace
+
+bool insideProgram() { return programDepth > 0; }
+
+bool asProgram(const std::function<void()>& code) {
+  struct Depth {
+    Depth() { ++programDepth; }
+    ~Depth() { --programDepth; }
+  } depth;
+  if (programDepth > 1) {
+    code();
+    return true;
+  }
+  try {
+    code();
+    return true;
+  } catch (const ProcessExit&) {
+    return false;
+  }
 }
 
-bool insideLaunch() { return launchDepth > 0; }
-
-struct LaunchScope {
-  LaunchScope() { ++launchDepth; }
-  ~LaunchScope() { --launchDepth; }
-};
+void endProgram(int status) {
+  auto& w = world();
+  if (!w.self) return;  // it has ended already
+  if (w.frontmost == w.self->processIdentifier) w.frontmost.reset();
+  w.self.reset();
+  endClockProgram();
+  resetWindows();
+  resetDefaults();  // the next process reads the settings file again
+  resetDisplayCallbacks();
+  endHidProgram();
+  w.wsObservers.clear();
+  lastExitStatus = status;
+  if (exitSink) exitSink(status);
+}
 
 }  // namespace detail
 
@@ -68,6 +97,7 @@ void reset() {
   detail::resetWindows();
   detail::resetHid();
   setStderrSink(nullptr);
+  setExitSink(nullptr);
 }
 
 void useDefaultWorld() {
@@ -120,16 +150,16 @@ LaunchResult launch(const std::function<int()>& entry, std::vector<std::string> 
   w.args.insert(w.args.end(), args.begin(), args.end());
   // The program is a running application from its first instruction on.
   w.self = ws::RunningApplication{w.bundleId, "Orvessa", ws::ActivationPolicy::regular, sys::pid()};
-  detail::LaunchScope scope;
-  try {
-    int status = entry();
-    if (runLoopRunning()) return {false, status};
-    w.self.reset();
-    return {true, status};
-  } catch (const detail::ProcessExit& e) {
-    w.self.reset();
-    return {true, e.status};
-  }
+  int status = 0;
+  if (!detail::asProgram([&] { status = entry(); })) return {true, detail::lastExitStatus};
+  if (runLoopRunning()) return {false, status};
+  // An entry point that returns without a running loop ends the process.
+  detail::endProgram(status);
+  return {true, status};
 }
+
+bool programRunning() { return detail::world().self.has_value(); }
+
+void setExitSink(std::function<void(int status)> sink) { detail::exitSink = std::move(sink); }
 
 }  // namespace sim

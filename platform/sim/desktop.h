@@ -83,7 +83,13 @@ struct LaunchResult {
 // Runs the program's entry point with these arguments (the program path first is
 // added). The program stays alive in the simulated world after its entry point
 // enters the run loop; time then moves with advance().
+// The program ends with terminate or an exit: its run loop stops, and its windows,
+// observers, timers and HID managers go; the world stays, and launch() starts the
+// program again as a fresh process.
 LaunchResult launch(const std::function<int()>& entry, std::vector<std::string> args);
+bool programRunning();
 bool runLoopRunning();
+// Told of each end of the program, with its exit status.
+void setExitSink(std::function<void(int status)> sink);
 
 }  // namespace sim

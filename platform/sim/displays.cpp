@@ -36,8 +36,10 @@ std::vector<std::pair<cg::DisplayReconfigurationCallBack, void*>>& callbacks() {
 
 void notify(cg::DirectDisplayID id, std::uint32_t flags) {
   auto list = callbacks();  // a callback may register or remove callbacks
-  for (auto [cb, info] : list) cb(id, kBeginConfigurationFlag, info);
-  for (auto [cb, info] : list) cb(id, flags, info);
+  sim::detail::asProgram([&] {
+    for (auto [cb, info] : list) cb(id, kBeginConfigurationFlag, info);
+    for (auto [cb, info] : list) cb(id, flags, info);
+  });
 }
 
 ns::Screen screenOf(const DisplaySpec& d, double mainHeight) {

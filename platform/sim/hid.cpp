@@ -114,6 +114,11 @@ class SimDevice final : public hid::Device, public std::enable_shared_from_this<
     valueCtx_ = context;
   }
 
+  void forgetCallbacks() {
+    registerInputReportCallback(nullptr, 0, nullptr, nullptr);
+    registerInputValueCallback(nullptr, nullptr);
+  }
+
   std::vector<const hid::Element*> elements() const override {
     std::vector<const hid::Element*> out;
     for (const auto& e : elements_) out.push_back(e.get());
@@ -337,6 +342,14 @@ std::optional<std::string> stringProperty(const Device& device, std::string_view
 namespace sim {
 
 namespace detail {
+void endHidProgram() {
+  auto& reg = registry();
+  // The process's managers and the callbacks it gave the devices go with it; the
+  // devices stay plugged in.
+  for (SimManager* m : reg.managers) m->forceClose();
+  for (const auto& d : reg.devices) d->forgetCallbacks();
+}
+
 void resetHid() {
   auto& reg = registry();
   // Managers that outlive the world (engine globals) stop seeing anything.
@@ -378,7 +391,7 @@ std::shared_ptr<hid::Device> hidDevice(const std::string& name) { return find(na
 bool sendHidReport(const std::string& name, const std::uint8_t* bytes, std::size_t length) {
   auto d = find(name);
   if (!d) return false;
-  d->input(bytes, length);
+  detail::asProgram([&] { d->input(bytes, length); });
   return true;
 }
 
@@ -404,7 +417,7 @@ bool moveRealMouse(double x, double y) {
     sim::detail::world().cursor = {x, y};
     const std::uint8_t report[5] = {0, static_cast<std::uint8_t>(dx & 0xFF), static_cast<std::uint8_t>((dx >> 8) & 0xFF),
                                     static_cast<std::uint8_t>(dy & 0xFF), static_cast<std::uint8_t>((dy >> 8) & 0xFF)};
-    d->input(report, sizeof report);
+    detail::asProgram([&] { d->input(report, sizeof report); });
     return true;
   }
   return false;

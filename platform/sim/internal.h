@@ -59,10 +59,23 @@ void resetDisplayCallbacks();
 void resetWindows();
 void resetHid();
 
-// Raised by sys::exitProcess() inside a simulated launch and caught by launch().
+// --- the program as a simulated process ---------------------------------------------
+// What each family drops when the program ends: what the process owned goes, the
+// world stays.
+void endClockProgram();    // the run loop stops; queued blocks and timers go
+void endHidProgram();      // managers close; devices forget the program's callbacks
+void endProgram(int status);
+
+// Thrown by sys::exitProcess() to leave the program's code; the outermost place
+// where the desktop called into the program catches it.
 struct ProcessExit {
   int status;
 };
-bool insideLaunch();
+bool insideProgram();
+
+// Runs program code (a callback, a block, the entry point) from the desktop. When
+// the program ends inside it, the code is left at once and this returns false.
+// Nested calls leave the catching to the outermost one.
+bool asProgram(const std::function<void()>& code);
 
 }  // namespace sim::detail

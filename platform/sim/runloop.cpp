@@ -36,6 +36,7 @@ Nanos toNanos(double seconds) {
 struct Item {
   std::string mode;
   rl::Block block;
+  std::uint64_t epoch;  // the program (process) that queued it
 };
 
 struct Loop {
@@ -46,6 +47,7 @@ struct Loop {
   Nanos startTime = kVirtualEpoch;
   std::uint64_t seq = 0;
   std::uint64_t generation = 0;
+  std::uint64_t epoch = 0;  // one per run of the program; what an ended run queued is dropped
   std::multimap<std::pair<Nanos, std::uint64_t>, Item> items;
   std::set<std::string, std::less<>> commonModes{std::string(rl::kDefaultMode)};
   std::string currentMode{rl::kDefaultMode};
@@ -55,7 +57,7 @@ struct Loop {
   Nanos now() const { return real ? realNow() : virtualNow; }
 
   void add(Nanos when, std::string mode, rl::Block block) {
-    items.emplace(std::pair{when, seq++}, Item{std::move(mode), std::move(block)});
+    items.emplace(std::pair{when, seq++}, Item{std::move(mode), std::move(block), epoch});
     cv.notify_all();
   }
 
@@ -66,8 +68,14 @@ struct Loop {
 
   // The earliest item that may run in the current mode, or end().
   decltype(items)::iterator next() {
-    for (auto it = items.begin(); it != items.end(); ++it)
+    for (auto it = items.begin(); it != items.end();) {
+      if (it->second.epoch != epoch) {
+        it = items.erase(it);  // queued by a run of the program that has ended
+        continue;
+      }
       if (eligible(it->second)) return it;
+      ++it;
+    }
     return items.end();
   }
 };
@@ -127,7 +135,7 @@ void drain(Nanos until) {
     rl::Block block = std::move(it->second.block);
     l.items.erase(it);
     lock.unlock();
-    block();
+    sim::detail::asProgram(block);  // the program may end in it; time goes on
     lock.lock();
     if (l.generation != generation) return;  // the world was reset by the block
   }
@@ -211,11 +219,25 @@ void stop() {
 namespace sim {
 
 namespace detail {
+void endClockProgram() {
+  Loop& l = loop();
+  std::lock_guard lock(l.m);
+  // A block another thread queues for the ended run arrives too late and is dropped.
+  ++l.epoch;
+  l.items.clear();
+  l.commonModes = {std::string(rl::kDefaultMode)};
+  l.currentMode = std::string(rl::kDefaultMode);
+  l.running = false;
+  l.stopRequested = true;
+  l.cv.notify_all();
+}
+
 void resetClock(bool realClock) {
   Loop& l = loop();
   std::lock_guard lock(l.m);
   l.items.clear();
   l.generation++;
+  l.epoch++;
   l.real = realClock;
   l.virtualNow = kVirtualEpoch;
   l.startTime = realClock ? realNow() : kVirtualEpoch;

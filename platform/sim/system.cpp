@@ -127,8 +127,11 @@ std::vector<std::string> preferredLanguages() {
 bool isProcessTrusted() { return sim::detail::world().accessibility; }
 
 void exitProcess(int status) {
-  if (sim::detail::insideLaunch()) throw sim::detail::ProcessExit{status};
-  std::exit(status);
+  // Hosted for real, the process ends. On the simulated desktop only the program
+  // ends: what it owned goes, and the desktop can start it again.
+  if (sim::detail::world().realHost) std::exit(status);
+  sim::detail::endProgram(status);
+  throw sim::detail::ProcessExit{status};
 }
 
 }  // namespace sys

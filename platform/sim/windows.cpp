@@ -35,6 +35,22 @@ void scheduleDisplay() {
   });
 }
 
+void updateViews() {
+  // A view may ask for another pass while it updates; a few rounds settle it.
+  for (int round = 0; round < 4; ++round) {
+    bool any = false;
+    for (ns::Window* w : sim::visibleWindows()) {
+      auto view = w->contentView();
+      if (!view || !view->needsDisplay()) continue;
+      any = true;
+      // Cleared first: a view that asks again while it updates gets another round.
+      view->setNeedsDisplay(false);
+      view->viewWillDraw();
+    }
+    if (!any) break;
+  }
+}
+
 void raise(ns::Window* w) {
   auto& o = server().order;
   o.erase(std::remove(o.begin(), o.end(), w), o.end());
@@ -45,6 +61,11 @@ void retain(ns::Window& w) {
   auto& kept = server().onScreen;
   auto self = w.shared_from_this();
   if (std::find(kept.begin(), kept.end(), self) == kept.end()) kept.push_back(self);
+}
+
+// Runs an input action of the program, then the drawing pass it asks for.
+void act(const std::function<void()>& action) {
+  if (sim::detail::asProgram(action)) sim::displayPending();
 }
 
 void releaseFromScreen(ns::Window& w) {
@@ -247,19 +268,7 @@ bool applicationActive() { return server().active; }
 
 void displayPending() {
   server().displayScheduled = false;
-  // A view may ask for another pass while it updates; a few rounds settle it.
-  for (int round = 0; round < 4; ++round) {
-    bool any = false;
-    for (ns::Window* w : visibleWindows()) {
-      auto view = w->contentView();
-      if (!view || !view->needsDisplay()) continue;
-      any = true;
-      // Cleared first: a view that asks again while it updates gets another round.
-      view->setNeedsDisplay(false);
-      view->viewWillDraw();
-    }
-    if (!any) break;
-  }
+  detail::asProgram(updateViews);
   server().displayScheduled = false;
 }
 
@@ -268,13 +277,18 @@ std::vector<ns::AccessibilityElement> controls(ns::Window& window) {
   auto view = window.contentView();
   if (!view) return {};
   auto list = view->accessibilityElements();
-  // As after a real input event, the drawing pass follows each action.
+  // Each action is the program's code, run as input would run it; the drawing pass
+  // follows it, as after a real input event.
   for (auto& e : list) {
-    if (e.press) e.press = [f = e.press] { f(); displayPending(); };
-    if (e.toggle) e.toggle = [f = e.toggle](bool on) { f(on); displayPending(); };
-    if (e.pick) e.pick = [f = e.pick](const std::string& t) { bool ok = f(t); displayPending(); return ok; };
-    if (e.slide) e.slide = [f = e.slide](double v) { f(v); displayPending(); };
-    if (e.type) e.type = [f = e.type](const std::string& t) { f(t); displayPending(); };
+    if (e.press) e.press = [f = e.press] { act([&] { f(); }); };
+    if (e.toggle) e.toggle = [f = e.toggle](bool on) { act([&] { f(on); }); };
+    if (e.pick) e.pick = [f = e.pick](const std::string& t) {
+      bool ok = false;
+      act([&] { ok = f(t); });
+      return ok;
+    };
+    if (e.slide) e.slide = [f = e.slide](double v) { act([&] { f(v); }); };
+    if (e.type) e.type = [f = e.type](const std::string& t) { act([&] { f(t); }); };
   }
   return list;
 }
@@ -299,8 +313,7 @@ bool clickAt(cg::Point p) {
     if (!view || p.y >= c.origin.y + c.size.height) return true;  // the title bar takes it
     cg::Point local{p.x - c.origin.x, p.y - c.origin.y};
     if (view->isFlipped()) local.y = c.size.height - local.y;
-    view->mouseDown(local);
-    displayPending();
+    act([&] { view->mouseDown(local); });
     return true;
   }
   return false;
@@ -310,8 +323,8 @@ bool pressReturn() {
   displayPending();
   ns::Window* w = keyWindow();
   if (!w || !w->contentView()) return false;
-  bool handled = w->contentView()->performKeyEquivalentReturn();
-  displayPending();
+  bool handled = false;
+  act([&] { handled = w->contentView()->performKeyEquivalentReturn(); });
   return handled;
 }
 

@@ -81,4 +81,15 @@ TEST(ScenarioErrors, AWrongLineStopsWithTheFileLineAndReason) {
   }
 }
 
+TEST(ScenarioRunner, EachEndOfTheProgramIsANoteAndItMayBeLaunchedAgain) {
+  // Another running copy ends the start-up at once, every time.
+  auto r = testing_support::runScenario(
+      "app add com.orvessa.gestures \"Orvessa\" pid=99999\n"
+      "launch --debug\n"
+      "wait 1s\n"
+      "launch --debug\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "0.000 note exit 0\n1000.000 note exit 0\n");
+}
+
 }  // namespace

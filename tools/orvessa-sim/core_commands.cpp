@@ -117,12 +117,9 @@ void languagesCommand(Runner&, const Args& args) {
 
 void launchCommand(Runner& runner, const Args& args) {
   if (runner.launched()) throw CommandError{"the program is already running"};
-  auto result = sim::launch(orvessa::main, args);
-  if (result.exited) {
-    runner.note("exited status=" + std::to_string(result.status));
-    return;
-  }
-  runner.setLaunched();
+  // An exit during the start-up is told by the runner's exit note.
+  if (sim::launch(orvessa::main, args).exited) return;
+  runner.setLaunched(true);
   sim::runPending();
 }
 

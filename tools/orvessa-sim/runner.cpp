@@ -22,6 +22,12 @@ Runner::Runner(std::ostream& out) : out_(out) {
       print("err", std::string_view(pendingErr_).substr(start, nl - start));
     pendingErr_.erase(0, start);
   });
+  // Every end of the program, in its start-up or later, is one note; it can then be
+  // launched again.
+  sim::setExitSink([this](int status) {
+    note("exit " + std::to_string(status));
+    launched_ = false;
+  });
   addCoreCommands(*this);
   addEventCommands(*this);
   addWindowCommands(*this);
@@ -31,6 +37,7 @@ Runner::Runner(std::ostream& out) : out_(out) {
 
 Runner::~Runner() {
   sim::setStderrSink(nullptr);
+  sim::setExitSink(nullptr);
   sim::setEventSink(nullptr);
   sim::setOpenURLSink(nullptr);
   sim::setFeatureReportSink(nullptr);

@@ -40,7 +40,7 @@ class Runner {
   // Directory of the scenario file, for relative paths in commands.
   const std::string& baseDir() const { return baseDir_; }
   bool launched() const { return launched_; }
-  void setLaunched() { launched_ = true; }
+  void setLaunched(bool running) { launched_ = running; }
 
  private:
   std::ostream& out_;
