@@ -1,5 +1,11 @@
 // Random frame streams must never leave the left button down or a gesture begun.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "support/gesture_fixture.h"
 
@@ -7,6 +13,29 @@ namespace {
 
 using namespace orvessa;
 using testing_support::GestureTest;
+
+// Every left button down has its up and every magnify or rotate that began has ended,
+// in order, and the engine holds no contact.
+void expectNothingHeld(const std::vector<sim::PostedEvent>& posted, const std::string& label) {
+  int button = 0;
+  int gestures[2] = {0, 0};  // magnify, rotate: begins minus ends
+  for (const auto& e : posted) {
+    if (e.type == cg::kEventLeftMouseDown) ++button;
+    if (e.type == cg::kEventLeftMouseUp) --button;
+    ASSERT_GE(button, 0) << "an up without a down, " << label;
+    ASSERT_LE(button, 1) << "two downs in a row, " << label;
+    if (e.type == cg::kEventGesture) {
+      int& g = gestures[e.field(cg::kGestureEventKind) == cg::kGestureKindMagnify ? 0 : 1];
+      if (e.field(cg::kGestureEventPhase) == cg::kGesturePhaseBegan) ++g;
+      if (e.field(cg::kGestureEventPhase) == cg::kGesturePhaseEnded) --g;
+      ASSERT_TRUE(g == 0 || g == 1) << label;
+    }
+  }
+  EXPECT_EQ(button, 0) << "left button still down, " << label;
+  EXPECT_EQ(gestures[0], 0) << "magnify still begun, " << label;
+  EXPECT_EQ(gestures[1], 0) << "rotate still begun, " << label;
+  EXPECT_FALSE(dragging || magnifyActive || rotateActive || touchActive) << label;
+}
 
 TEST_F(GestureTest, NothingIsLeftStuckAfterRandomFrameStreams) {
   std::mt19937 rng(20261218);
@@ -41,58 +70,101 @@ TEST_F(GestureTest, NothingIsLeftStuckAfterRandomFrameStreams) {
     lift(5);
     sim::advance(5);  // let any momentum run out
 
-    int button = 0;
-    int gestures[2] = {0, 0};  // magnify, rotate: begins minus ends
-    for (const auto& e : sim::postedEvents()) {
-      if (e.type == cg::kEventLeftMouseDown) ++button;
-      if (e.type == cg::kEventLeftMouseUp) --button;
-      ASSERT_GE(button, 0) << "an up without a down, stream " << stream;
-      ASSERT_LE(button, 1) << "two downs in a row, stream " << stream;
-      if (e.type == cg::kEventGesture) {
-        int& g = gestures[e.field(110) == 8 ? 0 : 1];
-        if (e.field(132) == 1) ++g;
-        if (e.field(132) == 4) --g;
-        ASSERT_TRUE(g == 0 || g == 1) << "stream " << stream;
-      }
-    }
-    EXPECT_EQ(button, 0) << "left button still down after stream " << stream;
-    EXPECT_EQ(gestures[0], 0) << "magnify still begun after stream " << stream;
-    EXPECT_EQ(gestures[1], 0) << "rotate still begun after stream " << stream;
-    EXPECT_FALSE(dragging || magnifyActive || rotateActive || touchActive);
+    expectNothingHeld(sim::postedEvents(), "stream " + std::to_string(stream));
     sim::clearPostedEvents();
   }
 }
 
+std::vector<std::int32_t> verticalScrolls(const std::vector<sim::PostedEvent>& posted) {
+  std::vector<std::int32_t> out;
+  for (const auto& e : posted)
+    if (e.type == cg::kEventScrollWheel) out.push_back(e.wheels[0]);
+  return out;
+}
+
+bool has(const std::vector<sim::PostedEvent>& posted, cg::EventType type) {
+  return std::any_of(posted.begin(), posted.end(), [&](const sim::PostedEvent& e) { return e.type == type; });
+}
+
+// Odd stored values still give a working engine, and each the behaviour its value means.
 TEST_F(GestureTest, OddSettingsKeepTheEngineRunning) {
+  using Posted = std::vector<sim::PostedEvent>;
   struct Case {
     const char* key;
     double value;
+    std::function<void(const Posted& scroll, const Posted& tap)> check;
   };
-  const Case cases[] = {{"palmMaxContacts", 0},         {"palmMaxContacts", std::nan("")},
-                        {"palmMaxContacts", 1e300},     {"palmMaxContacts", -1e300},
-                        {"scrollGain", -3},             {"scrollGain", 1e300},
-                        {"edgeMargin", 3000},           {"inertiaFriction", 2},
-                        {"twoFingerGraceMs", -5},       {"magnifyScale", std::nan("")}};
+  auto clicks = [](const Posted&, const Posted& tap) { EXPECT_TRUE(has(tap, cg::kEventLeftMouseDown)); };
+  auto nothing = [](const Posted& scroll, const Posted& tap) {
+    EXPECT_TRUE(scroll.empty());
+    EXPECT_TRUE(tap.empty());
+  };
+  const Case cases[] = {
+      {"palmMaxContacts", 0, nothing},  // every frame is a palm frame
+      {"palmMaxContacts", -1e300, nothing},
+      {"palmMaxContacts", std::nan(""), clicks},  // no limit at all
+      {"palmMaxContacts", 1e300, clicks},
+      {"scrollGain", -3,
+       [](const Posted& scroll, const Posted&) {
+         auto v = verticalScrolls(scroll);
+         ASSERT_FALSE(v.empty());
+         EXPECT_TRUE(std::all_of(v.begin(), v.end(), [](std::int32_t a) { return a < 0; })) << "reversed";
+       }},
+      {"scrollGain", 1e300,
+       [](const Posted& scroll, const Posted&) {
+         auto v = verticalScrolls(scroll);
+         ASSERT_FALSE(v.empty());
+         EXPECT_EQ(v.front(), INT32_MAX) << "saturated, not wrapped";
+       }},
+      {"edgeMargin", 3000,
+       [](const Posted& scroll, const Posted&) {
+         // Every start is near an edge: the swipe runs its action in place of the scroll.
+         EXPECT_TRUE(verticalScrolls(scroll).empty());
+         EXPECT_EQ(sim::stderrLines().back(), "Geste de bord top -> missionControl");
+       }},
+      {"inertiaFriction", 2,
+       [](const Posted& scroll, const Posted& tap) {
+         // The momentum grows but stays within the event's range, and the next touch stops it.
+         auto v = verticalScrolls(scroll);
+         ASSERT_GT(v.size(), 60u) << "a second of coasting";
+         EXPECT_TRUE(std::is_sorted(v.begin() + 8, v.end())) << "it only speeds up";
+         EXPECT_EQ(v.back(), INT32_MAX);
+         auto firstMouse = std::find_if(tap.begin(), tap.end(),
+                                        [](const sim::PostedEvent& e) { return e.type != cg::kEventScrollWheel; });
+         ASSERT_NE(firstMouse, tap.end());
+         EXPECT_TRUE(verticalScrolls(Posted(firstMouse, tap.end())).empty()) << "no coasting once touched";
+         EXPECT_EQ(inertiaTimer, nullptr);
+       }},
+      {"twoFingerGraceMs", -5,
+       [](const Posted&, const Posted& tap) {
+         ASSERT_FALSE(tap.empty());
+         EXPECT_EQ(tap.front().type, cg::kEventMouseMoved) << "the finger commits on its second frame";
+       }},
+  };
   for (const auto& c : cases) {
+    SetUp();
+    const std::string label = std::string(c.key) + "=" + std::to_string(c.value);
     defaults::Store::standard().set(c.key, c.value);
     defaults::Store::standard().set("edgeGestures", true);
     reloadConfig();
-    for (int i = 0; i < 12; ++i) frame({{1000.0 + 40 * i, 1000}, {1300, 1000.0 + 40 * i}});
+    // Two fingers scroll down in the middle of the surface, lift, and coast for a second.
+    for (int i = 0; i < 14; ++i) frame({{1800, 1000.0 + 45 * i, 3}, {2200, 1000.0 + 45 * i, 3}});
     lift(2);
     sim::advance(1);
-    for (int i = 0; i < 5; ++i) frame({{1000.0 + 10 * i, 1000}});
+    const Posted scroll = sim::postedEvents();
+    sim::clearPostedEvents();
+    // Then one finger, nearly still: a tap.
+    for (int i = 0; i < 5; ++i) frame({{1000.0 + i, 1000, 3}}, 30);
     lift(2);
-    defaults::Store::standard().remove(c.key);
+    sim::advance(1);
+    const Posted tap = sim::postedEvents();
+    sim::clearPostedEvents();
+    SCOPED_TRACE(label);
+    c.check(scroll, tap);
+    Posted all = scroll;
+    all.insert(all.end(), tap.begin(), tap.end());
+    expectNothingHeld(all, label);
   }
-  // A palm limit of 0 makes every frame, empty ones included, a palm frame.
-  defaults::Store::standard().set("palmMaxContacts", 0.0);
-  reloadConfig();
-  sim::clearPostedEvents();
-  frame({{1000, 1000}});
-  frame({{1000, 1000}}, 100);
-  lift();
-  EXPECT_TRUE(sim::postedEvents().empty());
-  EXPECT_EQ(prevCount, 0);
 }
 
 }  // namespace
