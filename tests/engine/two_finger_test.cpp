@@ -195,12 +195,12 @@ TEST_F(GestureTest, GatesLetGoOfAHeldButtonOrGesture) {
         defaults::Store::standard().set("paused", true);
         reloadConfig();
       },
-      [] {
+      [this] {
         defaults::Store::standard().set("autoPause", true);
         reloadConfig();
-        lastRealInput = rl::absoluteTime();
+        realMouseMoves();
       },
-      [] { calibrating = true; },
+      [this] { calibrationRuns(); },
   };
   for (const auto& closeGate : gates) {
     SetUp();
@@ -235,7 +235,7 @@ TEST_F(GestureTest, GatesSwallowFrames) {
   defaults::Store::standard().set("paused", false);
   defaults::Store::standard().set("autoPause", true);
   reloadConfig();
-  lastRealInput = rl::absoluteTime();
+  realMouseMoves();
   frame({{1000, 1000}}, 500);
   EXPECT_EQ(prevCount, 0);
   frame({{1000, 1000}}, 301);  // 801 ms after the mouse
@@ -243,7 +243,7 @@ TEST_F(GestureTest, GatesSwallowFrames) {
   lift();
   for (int offsetMs = 0; offsetMs < 80; offsetMs += 10) {
     sim::advance(offsetMs / 1000.0);
-    lastRealInput = rl::absoluteTime();
+    realMouseMoves();
     frame({{1000, 1000}}, 799);
     EXPECT_EQ(prevCount, 0) << "799 ms after the mouse, offset " << offsetMs;
     frame({{1000, 1000}}, 1);
@@ -254,9 +254,12 @@ TEST_F(GestureTest, GatesSwallowFrames) {
   // Calibration: the first frame with a contact goes to the calibration only.
   lift();
   events();
-  calibrating = true;
+  calibrationRuns();
+  ASSERT_TRUE(calibrating);
   frame({});
   EXPECT_TRUE(calibrating) << "an empty frame does nothing";
+  frame({{1000, 1000}});
+  EXPECT_FALSE(calibrating) << "the first touch names the display";
   EXPECT_EQ(events(), Events{});
 }
 

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/calibration.h"
 #include "engine/gestures.h"
 #include "engine/settings.h"
 #include "platform/sim/events_control.h"
+#include "platform/sim/hid_devices.h"
 #include "support/sim_fixture.h"
 
 namespace testing_support {
@@ -72,6 +74,23 @@ class GestureTest : public SimTest {
   void lift(int frames = 1, double ms = 10) {
     for (int i = 0; i < frames; ++i) frame({}, ms);
   }
+  // The real mouse moves (attached on first use), as the automatic pause hears it.
+  void realMouseMoves() {
+    if (!sim::hidDevice("mouse")) {
+      auto mouse = sim::mouseDevice();
+      mouse.name = "mouse";
+      sim::attachHidDevice(mouse);
+      sim::runPending();
+    }
+    mouseX = mouseX == 10 ? 20 : 10;
+    sim::moveRealMouse(mouseX, 10);
+  }
+  // A calibration runs: a second display makes it show its prompt and wait for a touch.
+  void calibrationRuns() {
+    sim::addDisplay({2, "Other", {{4095, 0}, {1920, 1080}}, 1920, 1080, 4, 5, 6, false, false});
+    orvessa::startCalibration();
+  }
+
   // The events posted since the last call, in short form.
   std::vector<std::string> events() {
     std::vector<std::string> out;
@@ -79,6 +98,9 @@ class GestureTest : public SimTest {
     sim::clearPostedEvents();
     return out;
   }
+
+ private:
+  double mouseX = 10;
 };
 
 using Events = std::vector<std::string>;
