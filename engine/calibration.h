@@ -8,7 +8,7 @@
 
 #include "platform/appkit.h"
 #include "platform/displays.h"
-#include "settings/ui/view.h"
+#include "ui/view.h"
 
 namespace orvessa {
 

@@ -1,7 +1,7 @@
 // Values bound to settings keys and watched models redraw the views that show them.
 #include <gtest/gtest.h>
 
-#include "settings/ui/view.h"
+#include "ui/view.h"
 #include "support/ui_fixture.h"
 
 namespace {

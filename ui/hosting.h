@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/appkit.h"
-#include "settings/ui/node.h"
+#include "ui/node.h"
 
 namespace ui {
 

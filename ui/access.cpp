@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/workspace.h"
-#include "settings/ui/hosting.h"
+#include "ui/hosting.h"
 
 namespace ui {
 

@@ -1,7 +1,7 @@
 // The factory functions and modifiers of the toolkit's views.
 #include <utility>
 
-#include "settings/ui/node.h"
+#include "ui/node.h"
 
 namespace ui {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/workspace.h"
-#include "settings/ui/node.h"
+#include "ui/node.h"
 
 namespace ui {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/appkit.h"
-#include "settings/ui/binding.h"
+#include "ui/binding.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
 // Building a root view into a tree: components run their bodies with their own
 // state, identities decide what is kept, and appear/disappear actions follow.
-#include "settings/ui/hosting.h"
+#include "ui/hosting.h"
 
 #include <typeinfo>
 

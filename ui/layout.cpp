@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "settings/ui/node.h"
+#include "ui/node.h"
 
 namespace ui {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/ui/view.h"
+#include "ui/view.h"
 
 namespace ui {
 
