@@ -18,7 +18,7 @@
 
 namespace ui {
 
-struct Node;
+class Node;
 
 enum class HAlign { leading, center, trailing };
 enum class VAlign { top, center, bottom };
