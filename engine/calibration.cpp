@@ -5,7 +5,7 @@
 #include "engine/state.h"
 #include "engine/text.h"
 #include "platform/system.h"
-#include "settings/ui/hosting.h"
+#include "ui/hosting.h"
 
 namespace orvessa {
 

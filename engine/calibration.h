@@ -10,7 +10,7 @@
 #include "platform/appkit.h"
 #include "platform/displays.h"
 #include "platform/runloop.h"
-#include "settings/ui/view.h"
+#include "ui/view.h"
 
 namespace orvessa {
 

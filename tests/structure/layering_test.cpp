@@ -19,10 +19,10 @@ struct Layer {
   int rank;            // a file may include its own rank and those below
 };
 
-// Longest folder first, so that platform/sim/ wins over platform/.
+// platform/sim/ first, so that it wins over platform/.
 const std::vector<Layer> kLayers = {
-    {"platform/sim/", 0}, {"settings/ui/", 1}, {"platform/", 0}, {"ui/", 1},      {"engine/", 2},
-    {"services/", 3},     {"settings/", 4},    {"app/", 5},      {"tools/", 6},
+    {"platform/sim/", 0}, {"platform/", 0}, {"ui/", 1},  {"engine/", 2},
+    {"services/", 3},     {"settings/", 4}, {"app/", 5}, {"tools/", 6},
 };
 
 std::optional<Layer> layerOf(const std::string& path) {

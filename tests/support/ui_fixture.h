@@ -7,7 +7,7 @@
 
 #include "platform/appkit.h"
 #include "platform/sim/window_server.h"
-#include "settings/ui/hosting.h"
+#include "ui/hosting.h"
 #include "support/sim_fixture.h"
 
 namespace testing_support {

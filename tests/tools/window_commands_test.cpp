@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "settings/ui/hosting.h"
+#include "ui/hosting.h"
 #include "support/ui_fixture.h"
 #include "tools/orvessa-sim/runner.h"
 

@@ -2,7 +2,7 @@
 // grouped form, and its picture is kept for a person to look at.
 #include <gtest/gtest.h>
 
-#include "settings/ui/view.h"
+#include "ui/view.h"
 #include "support/ui_fixture.h"
 
 namespace {

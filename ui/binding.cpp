@@ -1,11 +1,11 @@
 // Reads and writes of the user-defaults store by exact type, and the registry of
 // hosting views that redraw after a write.
-#include "settings/ui/binding.h"
+#include "ui/binding.h"
 
 #include <set>
 
 #include "platform/defaults.h"
-#include "settings/ui/hosting.h"
+#include "ui/hosting.h"
 
 namespace ui {
 

@@ -2,7 +2,7 @@
 // appear and disappear actions mark each stay on screen once.
 #include <gtest/gtest.h>
 
-#include "settings/ui/view.h"
+#include "ui/view.h"
 #include "support/ui_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/appkit.h"
-#include "settings/ui/node.h"
+#include "ui/node.h"
 
 namespace ui {
 
@@ -35,8 +35,6 @@ class HostingView final : public ns::View {
   class ScopeImpl;
   void ensureBuilt();
   void rebuild();
-  Element resolve(const ui::View& v, const std::string& path, Env env, Build& b);
-  void resolveChildren(const Node& n, const std::string& path, const Env& env, Build& b, Element& into);
 
   ui::View root_;
   Element tree_;

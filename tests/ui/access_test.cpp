@@ -4,7 +4,7 @@
 
 #include "platform/sim/workspace_control.h"
 
-#include "settings/ui/view.h"
+#include "ui/view.h"
 #include "support/ui_fixture.h"
 
 namespace {

@@ -1,14 +1,33 @@
-// Building a root view into a tree: components run their bodies with their own
-// state, identities decide what is kept, and appear/disappear actions follow.
-#include "settings/ui/hosting.h"
-
-#include <typeinfo>
+// Building a root view into a tree: each node resolves its own children, components
+// run their bodies with their own state, identities decide what is kept, and
+// appear/disappear actions follow.
+#include "ui/hosting.h"
 
 namespace ui {
 
-struct HostingView::Build {
+struct HostingView::Build final : Builder {
+  explicit Build(HostingView& h) : host(h) {}
+
+  Element resolve(const ui::View& v, const std::string& path, const Env& env) override {
+    Element e;
+    e.keep = v.node();
+    e.node = e.keep.get();
+    e.path = path;
+    e.env = env;
+    e.node->expand(e, e.node->environment(env), *this);
+    return e;
+  }
+  ui::View body(const std::function<ui::View(Scope&)>& make, const std::string& path) override;
+  void lifecycle(const std::string& path, const std::function<void()>& onAppear,
+                 const std::function<void()>& onDisappear) override {
+    auto& entry = lifecycles[path];
+    if (onAppear) entry.first = onAppear;
+    if (onDisappear) entry.second = onDisappear;
+  }
+
+  HostingView& host;
   std::set<std::string> usedSlots;
-  std::map<std::string, std::pair<std::function<void()>, std::function<void()>>> lifecycle;
+  std::map<std::string, std::pair<std::function<void()>, std::function<void()>>> lifecycles;
   std::map<const void*, std::pair<std::weak_ptr<ObservableObject::Registry>, ObservableObject*>> watched;
 };
 
@@ -40,6 +59,11 @@ class HostingView::ScopeImpl final : public Scope {
   std::string path_;
   Build& b_;
 };
+
+ui::View HostingView::Build::body(const std::function<ui::View(Scope&)>& make, const std::string& path) {
+  ScopeImpl scope(host, path, *this);
+  return make(scope);
+}
 
 HostingView::HostingView(ui::View root)
     : root_(std::move(root)), alive_(std::make_shared<HostingView*>(this)) {
@@ -79,84 +103,11 @@ void HostingView::windowVisibilityChanged(bool onScreen) {
     if (action) action();
 }
 
-namespace {
-
-std::string segment(const Node& n, std::size_t index) {
-  if (n.kind == Kind::identity) return "#" + n.text;  // identity by value, not by place
-  if (n.kind == Kind::component) return std::to_string(index) + ":" + n.text;
-  return std::to_string(index) + "." + std::to_string(static_cast<int>(n.kind));
-}
-
-}  // namespace
-
-void HostingView::resolveChildren(const Node& n, const std::string& path, const Env& env, Build& b,
-                                  Element& into) {
-  for (std::size_t i = 0; i < n.children.size(); ++i) {
-    const ui::View& child = n.children[i];
-    const Node& cn = *child.node();
-    const std::string p = path + "/" + segment(cn, i);
-    // A group's children take part in the layout of the container around it.
-    if (cn.kind == Kind::group && n.kind != Kind::component && n.kind != Kind::frame) {
-      resolveChildren(cn, p, env, b, into);
-      continue;
-    }
-    into.kids.push_back(resolve(child, p, env, b));
-  }
-}
-
-Element HostingView::resolve(const ui::View& v, const std::string& path, Env env, Build& b) {
-  Element e;
-  e.keep = v.node();
-  e.node = e.keep.get();
-  e.path = path;
-  e.env = env;
-  const Node& n = *e.node;
-  Env inner = env;
-  switch (n.kind) {
-    case Kind::foreground: inner.foreground = n.color; break;
-    case Kind::font: inner.font = n.font; break;
-    case Kind::disabled: inner.disabled = env.disabled || n.flag; break;
-    case Kind::defaultAction: inner.defaultAction = true; break;
-    case Kind::identity: inner.identity = n.text; break;
-    case Kind::lifecycle: {
-      auto& entry = b.lifecycle[path];
-      if (n.onAppear) entry.first = n.onAppear;
-      if (n.onDisappear) entry.second = n.onDisappear;
-      break;
-    }
-    case Kind::vstack: inner.axis = 2; break;
-    case Kind::hstack: inner.axis = 1; break;
-    case Kind::form: inner.inForm = true; inner.axis = 0; break;
-    case Kind::group: inner.axis = 2; break;
-    case Kind::button:
-      // The default button is drawn in the accent colour, its label white.
-      if (env.defaultAction && n.buttonStyle == ButtonStyle::bordered) inner.foreground = colors::white();
-      inner.axis = 0;
-      break;
-    case Kind::padding: case Kind::frame: case Kind::background: case Kind::clip: case Kind::contentShape:
-    case Kind::safeArea: case Kind::component: break;
-    default: inner.axis = 0; break;
-  }
-  if (n.kind == Kind::component) {
-    ScopeImpl scope(*this, path, b);
-    ui::View body = n.body ? n.body(scope) : ui::View();
-    e.kids.push_back(resolve(body, path + "/" + segment(*body.node(), 0), inner, b));
-    return e;
-  }
-  if (n.kind == Kind::form) {
-    // A form is a column of sections.
-    e.kids.push_back(resolve(VStack(HAlign::leading, 18, n.children), path + "/f", inner, b));
-    return e;
-  }
-  resolveChildren(n, path, inner, b, e);
-  return e;
-}
-
 void HostingView::rebuild() {
   dirty_ = false;
   ensureStoreObserver();
-  Build b;
-  Element root = resolve(root_, "", Env{}, b);
+  Build b(*this);
+  Element root = b.resolve(root_, "", Env{});
   computeFlex(root);
   place(root, bounds());
   tree_ = std::move(root);
@@ -186,14 +137,14 @@ void HostingView::rebuild() {
   if (!onScreen_) return;
   std::vector<std::function<void()>> actions;
   for (auto it = appeared_.begin(); it != appeared_.end();) {
-    if (b.lifecycle.count(it->first)) {
+    if (b.lifecycles.count(it->first)) {
       ++it;
       continue;
     }
     if (it->second) actions.push_back(it->second);
     it = appeared_.erase(it);
   }
-  for (auto& [path, pair] : b.lifecycle) {
+  for (auto& [path, pair] : b.lifecycles) {
     if (appeared_.count(path)) {
       appeared_[path] = pair.second;  // the latest build's action runs when it leaves
       continue;

@@ -1,7 +1,7 @@
 // Values bound to settings keys and watched models redraw the views that show them.
 #include <gtest/gtest.h>
 
-#include "settings/ui/view.h"
+#include "ui/view.h"
 #include "support/ui_fixture.h"
 
 namespace {
@@ -91,13 +91,32 @@ TEST_F(BindingTest, EveryWriteOfAPublishedPropertyRedrawsTheWatchersEvenWithTheS
   EXPECT_EQ(builds, before + 2);
 }
 
+// Shows whatever model the slot holds now, and watches it while there is one.
+struct SlotView {
+  std::shared_ptr<Counter>* slot;
+  View body(Scope& s) const {
+    if (!*slot) return Text("parti");
+    s.watch(**slot);
+    return Text((*slot)->text().empty() ? "vide" : (*slot)->text());
+  }
+};
+
 TEST_F(BindingTest, AModelThatDiesBeforeItsWatcherLeavesTheWatcherSafe) {
-  int builds = 0;
-  auto model = std::make_unique<Counter>();
-  show(component(CounterView{model.get(), &builds}));
+  auto model = std::make_shared<Counter>();
+  show(component(SlotView{&model}));
+  auto unshown = std::make_shared<HostingView>(component(SlotView{&model}));
+  EXPECT_GT(unshown->fittingSize().width, 0);  // built: it watches the model too
   model.reset();
-  window->close();  // the host unsubscribes from a registry that is gone
-  SUCCEED();
+  unshown.reset();  // a host that goes while it still watches a model that is gone
+
+  invalidateAllHosts();
+  EXPECT_TRUE(sim::findControl(*window, "parti"));
+  // The watcher still follows the next model it is given.
+  model = std::make_shared<Counter>();
+  invalidateAllHosts();
+  EXPECT_TRUE(sim::findControl(*window, "vide"));
+  model->text = "Touch";
+  EXPECT_TRUE(sim::findControl(*window, "Touch"));
 }
 
 }  // namespace

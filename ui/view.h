@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "platform/appkit.h"
-#include "settings/ui/binding.h"
+#include "ui/binding.h"
 
 namespace ui {
 
-struct Node;
+class Node;
 
 enum class HAlign { leading, center, trailing };
 enum class VAlign { top, center, bottom };
