@@ -133,8 +133,8 @@ struct AccessibilityElement {
 
 class View {
  public:
-  explicit View(cg::Rect frame = {}) : frame_(frame) {}
-  virtual ~View() = default;
+  explicit View(cg::Rect frame = {});
+  virtual ~View();
   View(const View&) = delete;
   View& operator=(const View&) = delete;
 
@@ -142,12 +142,12 @@ class View {
   // dirtyRect is in the view's coordinates.
   virtual void draw(const cg::Rect& dirtyRect) { (void)dirtyRect; }
 
-  cg::Rect frame() const { return frame_; }
+  cg::Rect frame() const;
   void setFrame(const cg::Rect& frame);
-  cg::Rect bounds() const { return {{0, 0}, frame_.size}; }
+  cg::Rect bounds() const { return {{0, 0}, frame().size}; }
   void setNeedsDisplay(bool flag);
-  bool needsDisplay() const { return needsDisplay_; }
-  Window* window() const { return window_; }
+  bool needsDisplay() const;
+  Window* window() const;
 
   // Hooks the window system calls: before a drawing pass, when the window comes on
   // screen or leaves it, for a click (view coordinates) and for the Return key.
@@ -159,11 +159,11 @@ class View {
   // The smallest size that shows the whole content (a zero size when it has none).
   virtual cg::Size fittingSize() { return {}; }
 
+  struct State;  // the window system's own record of the view
+
  private:
   friend class Window;
-  cg::Rect frame_;
-  bool needsDisplay_ = true;
-  Window* window_ = nullptr;
+  std::unique_ptr<State> state_;
 };
 
 enum StyleMask : std::uint64_t {
@@ -202,37 +202,37 @@ class Window : public std::enable_shared_from_this<Window> {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  std::uint64_t styleMask() const { return styleMask_; }
-  std::uint64_t backingType() const { return backing_; }
-  const std::string& title() const { return title_; }
-  void setTitle(std::string title) { title_ = std::move(title); }
-  bool isOpaque() const { return opaque_; }
-  void setOpaque(bool opaque) { opaque_ = opaque; }
-  Color backgroundColor() const { return background_; }
-  void setBackgroundColor(Color color) { background_ = color; }
-  bool ignoresMouseEvents() const { return ignoresMouse_; }
-  void setIgnoresMouseEvents(bool ignores) { ignoresMouse_ = ignores; }
-  bool hasShadow() const { return shadow_; }
-  void setHasShadow(bool shadow) { shadow_ = shadow; }
-  std::int64_t level() const { return level_; }
-  void setLevel(std::int64_t level) { level_ = level; }
-  std::uint64_t collectionBehavior() const { return collection_; }
-  void setCollectionBehavior(std::uint64_t behavior) { collection_ = behavior; }
-  bool isReleasedWhenClosed() const { return releasedWhenClosed_; }
-  void setReleasedWhenClosed(bool released) { releasedWhenClosed_ = released; }
-  WindowDelegate* delegate() const { return delegate_; }
-  void setDelegate(WindowDelegate* delegate) { delegate_ = delegate; }
+  std::uint64_t styleMask() const;
+  std::uint64_t backingType() const;
+  const std::string& title() const;
+  void setTitle(std::string title);
+  bool isOpaque() const;
+  void setOpaque(bool opaque);
+  Color backgroundColor() const;
+  void setBackgroundColor(Color color);
+  bool ignoresMouseEvents() const;
+  void setIgnoresMouseEvents(bool ignores);
+  bool hasShadow() const;
+  void setHasShadow(bool shadow);
+  std::int64_t level() const;
+  void setLevel(std::int64_t level);
+  std::uint64_t collectionBehavior() const;
+  void setCollectionBehavior(std::uint64_t behavior);
+  bool isReleasedWhenClosed() const;
+  void setReleasedWhenClosed(bool released);
+  WindowDelegate* delegate() const;
+  void setDelegate(WindowDelegate* delegate);
 
-  std::shared_ptr<View> contentView() const { return content_; }
+  std::shared_ptr<View> contentView() const;
   void setContentView(std::shared_ptr<View> view);
 
-  cg::Rect frame() const { return frame_; }
+  cg::Rect frame() const;
   cg::Rect contentRect() const;  // the frame less the title bar
   void setFrame(const cg::Rect& frame, bool display);
   void setContentSize(cg::Size size);  // keeps the top-left corner
   void center();                       // on the main screen, a little above the middle
 
-  bool isVisible() const { return visible_; }
+  bool isVisible() const;
   bool isKeyWindow() const;
   void orderOut();
   void orderFrontRegardless();
@@ -240,29 +240,16 @@ class Window : public std::enable_shared_from_this<Window> {
   // Tells the delegate, orders out and, when released when closed, drops the window
   // from the window list.
   void close();
-  bool isClosed() const { return closed_; }
+  bool isClosed() const;
 
   static constexpr double kTitleBarHeight = 28;
 
- private:
-  Window() = default;
-  void layoutContent();
+  struct State;  // the window system's own record of the window
 
-  std::uint64_t styleMask_ = 0;
-  std::uint64_t backing_ = kBackingStoreBuffered;
-  std::string title_;
-  bool opaque_ = true;
-  Color background_ = Color::colorWithRGBA(0.93, 0.93, 0.93, 1);
-  bool ignoresMouse_ = false;
-  bool shadow_ = true;
-  std::int64_t level_ = kNormalWindowLevel;
-  std::uint64_t collection_ = 0;
-  bool releasedWhenClosed_ = true;
-  WindowDelegate* delegate_ = nullptr;
-  std::shared_ptr<View> content_;
-  cg::Rect frame_;
-  bool visible_ = false;
-  bool closed_ = false;
+ private:
+  Window();
+  void layoutContent();
+  std::unique_ptr<State> state_;
 };
 
 class ApplicationDelegate {
@@ -275,8 +262,8 @@ class ApplicationDelegate {
 class Application {
  public:
   static Application& shared();
-  void setDelegate(ApplicationDelegate* delegate) { delegate_ = delegate; }
-  ApplicationDelegate* delegate() const { return delegate_; }
+  void setDelegate(ApplicationDelegate* delegate);
+  ApplicationDelegate* delegate() const;
   bool setActivationPolicy(ws::ActivationPolicy policy);
   ws::ActivationPolicy activationPolicy() const;
   void activateIgnoringOtherApps(bool flag);
@@ -285,7 +272,7 @@ class Application {
   [[noreturn]] void terminate();
 
  private:
-  ApplicationDelegate* delegate_ = nullptr;
+  Application() = default;
 };
 
 }  // namespace ns

@@ -79,26 +79,60 @@ namespace ns {
 
 // --- views ---------------------------------------------------------------------
 
+struct View::State {
+  cg::Rect frame;
+  bool needsDisplay = true;
+  Window* window = nullptr;
+};
+
+View::View(cg::Rect frame) : state_(std::make_unique<State>()) { state_->frame = frame; }
+View::~View() = default;
+
+cg::Rect View::frame() const { return state_->frame; }
+bool View::needsDisplay() const { return state_->needsDisplay; }
+Window* View::window() const { return state_->window; }
+
 void View::setFrame(const cg::Rect& frame) {
-  frame_ = frame;
+  state_->frame = frame;
   setNeedsDisplay(true);
 }
 
 void View::setNeedsDisplay(bool flag) {
-  needsDisplay_ = flag;
-  if (flag && window_ && window_->isVisible()) scheduleDisplay();
+  state_->needsDisplay = flag;
+  if (flag && state_->window && state_->window->isVisible()) scheduleDisplay();
 }
 
 // --- windows -------------------------------------------------------------------
+
+struct Window::State {
+  std::uint64_t styleMask = 0;
+  std::uint64_t backing = kBackingStoreBuffered;
+  std::string title;
+  bool opaque = true;
+  Color background = Color::colorWithRGBA(0.93, 0.93, 0.93, 1);
+  bool ignoresMouse = false;
+  bool shadow = true;
+  std::int64_t level = kNormalWindowLevel;
+  std::uint64_t collection = 0;
+  bool releasedWhenClosed = true;
+  WindowDelegate* delegate = nullptr;
+  std::shared_ptr<View> content;
+  cg::Rect frame;
+  bool visible = false;
+  bool closed = false;
+};
+
+Window::Window() : state_(std::make_unique<State>()) {}
 
 std::shared_ptr<Window> Window::create(cg::Rect contentRect, std::uint64_t styleMask, std::uint64_t backing,
                                        bool defer) {
   (void)defer;  // the simulated server has no deferred device
   std::shared_ptr<Window> w(new Window());
-  w->styleMask_ = styleMask;
-  w->backing_ = backing;
-  w->frame_ = contentRect;
-  if (styleMask & kWindowStyleMaskTitled) w->frame_.size.height += kTitleBarHeight;
+  State& st = *w->state_;
+  st.styleMask = styleMask;
+  st.backing = backing;
+  st.frame = contentRect;
+  if (styleMask & kWindowStyleMaskTitled) st.frame.size.height += kTitleBarHeight;
   server().order.push_back(w.get());
   return w;
 }
@@ -107,43 +141,70 @@ Window::~Window() {
   auto& o = server().order;
   o.erase(std::remove(o.begin(), o.end(), this), o.end());
   if (server().key == this) server().key = nullptr;
-  if (content_) content_->window_ = nullptr;
+  if (state_->content) state_->content->state_->window = nullptr;
 }
 
+std::uint64_t Window::styleMask() const { return state_->styleMask; }
+std::uint64_t Window::backingType() const { return state_->backing; }
+const std::string& Window::title() const { return state_->title; }
+void Window::setTitle(std::string title) { state_->title = std::move(title); }
+bool Window::isOpaque() const { return state_->opaque; }
+void Window::setOpaque(bool opaque) { state_->opaque = opaque; }
+Color Window::backgroundColor() const { return state_->background; }
+void Window::setBackgroundColor(Color color) { state_->background = color; }
+bool Window::ignoresMouseEvents() const { return state_->ignoresMouse; }
+void Window::setIgnoresMouseEvents(bool ignores) { state_->ignoresMouse = ignores; }
+bool Window::hasShadow() const { return state_->shadow; }
+void Window::setHasShadow(bool shadow) { state_->shadow = shadow; }
+std::int64_t Window::level() const { return state_->level; }
+void Window::setLevel(std::int64_t level) { state_->level = level; }
+std::uint64_t Window::collectionBehavior() const { return state_->collection; }
+void Window::setCollectionBehavior(std::uint64_t behavior) { state_->collection = behavior; }
+bool Window::isReleasedWhenClosed() const { return state_->releasedWhenClosed; }
+void Window::setReleasedWhenClosed(bool released) { state_->releasedWhenClosed = released; }
+WindowDelegate* Window::delegate() const { return state_->delegate; }
+void Window::setDelegate(WindowDelegate* delegate) { state_->delegate = delegate; }
+std::shared_ptr<View> Window::contentView() const { return state_->content; }
+cg::Rect Window::frame() const { return state_->frame; }
+bool Window::isVisible() const { return state_->visible; }
+bool Window::isClosed() const { return state_->closed; }
+
 cg::Rect Window::contentRect() const {
-  cg::Rect r = frame_;
-  if (styleMask_ & kWindowStyleMaskTitled) r.size.height = std::max(0.0, r.size.height - kTitleBarHeight);
+  cg::Rect r = state_->frame;
+  if (state_->styleMask & kWindowStyleMaskTitled) r.size.height = std::max(0.0, r.size.height - kTitleBarHeight);
   return r;
 }
 
 void Window::layoutContent() {
-  if (!content_) return;
-  content_->setFrame({{0, 0}, contentRect().size});
+  if (!state_->content) return;
+  state_->content->setFrame({{0, 0}, contentRect().size});
 }
 
 void Window::setContentView(std::shared_ptr<View> view) {
-  if (content_) {
-    if (visible_) content_->windowVisibilityChanged(false);
-    content_->window_ = nullptr;
+  State& st = *state_;
+  if (st.content) {
+    if (st.visible) st.content->windowVisibilityChanged(false);
+    st.content->state_->window = nullptr;
   }
-  content_ = std::move(view);
-  if (!content_) return;
-  content_->window_ = this;
+  st.content = std::move(view);
+  if (!st.content) return;
+  st.content->state_->window = this;
   layoutContent();
-  if (visible_) content_->windowVisibilityChanged(true);
+  if (st.visible) st.content->windowVisibilityChanged(true);
 }
 
 void Window::setFrame(const cg::Rect& frame, bool display) {
-  frame_ = frame;
+  state_->frame = frame;
   layoutContent();
-  if (display && visible_) sim::displayPending();
+  if (display && state_->visible) sim::displayPending();
 }
 
 void Window::setContentSize(cg::Size size) {
-  const double top = frame_.origin.y + frame_.size.height;
-  frame_.size.width = size.width;
-  frame_.size.height = size.height + ((styleMask_ & kWindowStyleMaskTitled) ? kTitleBarHeight : 0);
-  frame_.origin.y = top - frame_.size.height;
+  cg::Rect& f = state_->frame;
+  const double top = f.origin.y + f.size.height;
+  f.size.width = size.width;
+  f.size.height = size.height + ((state_->styleMask & kWindowStyleMaskTitled) ? kTitleBarHeight : 0);
+  f.origin.y = top - f.size.height;
   layoutContent();
 }
 
@@ -151,31 +212,33 @@ void Window::center() {
   auto screen = ns::mainScreen();
   if (!screen) return;
   const cg::Rect s = screen->frame;
-  frame_.origin.x = std::floor(s.origin.x + (s.size.width - frame_.size.width) / 2);
+  cg::Rect& f = state_->frame;
+  f.origin.x = std::floor(s.origin.x + (s.size.width - f.size.width) / 2);
   // Slightly above the middle, as the window system places centred windows.
-  frame_.origin.y = std::floor(s.origin.y + (s.size.height - frame_.size.height) * 2 / 3);
+  f.origin.y = std::floor(s.origin.y + (s.size.height - f.size.height) * 2 / 3);
 }
 
 bool Window::isKeyWindow() const { return server().key == this; }
 
 void Window::orderOut() {
-  if (!visible_) return;
-  visible_ = false;
+  if (!state_->visible) return;
+  state_->visible = false;
   if (server().key == this) server().key = nullptr;
   auto self = shared_from_this();  // stays alive until the content view has been told
   releaseFromScreen(*this);
-  if (content_) content_->windowVisibilityChanged(false);
+  if (state_->content) state_->content->windowVisibilityChanged(false);
 }
 
 void Window::orderFrontRegardless() {
-  if (closed_) closed_ = false;
+  State& st = *state_;
+  st.closed = false;
   raise(this);
   retain(*this);
-  if (!visible_) {
-    visible_ = true;
-    if (content_) content_->windowVisibilityChanged(true);
+  if (!st.visible) {
+    st.visible = true;
+    if (st.content) st.content->windowVisibilityChanged(true);
   }
-  if (content_ && content_->needsDisplay()) scheduleDisplay();
+  if (st.content && st.content->needsDisplay()) scheduleDisplay();
 }
 
 void Window::makeKeyAndOrderFront() {
@@ -185,10 +248,10 @@ void Window::makeKeyAndOrderFront() {
 
 void Window::close() {
   auto self = shared_from_this();
-  if (delegate_) delegate_->windowWillClose(*this);
+  if (state_->delegate) state_->delegate->windowWillClose(*this);
   orderOut();
-  if (releasedWhenClosed_) {
-    closed_ = true;
+  if (state_->releasedWhenClosed) {
+    state_->closed = true;
     auto& o = server().order;
     o.erase(std::remove(o.begin(), o.end(), this), o.end());
   }
@@ -200,6 +263,13 @@ Application& Application::shared() {
   static Application app;
   return app;
 }
+
+namespace {
+ApplicationDelegate* appDelegate = nullptr;
+}
+
+void Application::setDelegate(ApplicationDelegate* delegate) { appDelegate = delegate; }
+ApplicationDelegate* Application::delegate() const { return appDelegate; }
 
 bool Application::setActivationPolicy(ws::ActivationPolicy policy) {
   auto& w = sim::detail::world();
@@ -219,7 +289,7 @@ void Application::activateIgnoringOtherApps(bool) {
 }
 
 void Application::run() {
-  if (delegate_) delegate_->applicationDidFinishLaunching();
+  if (appDelegate) appDelegate->applicationDidFinishLaunching();
   rl::run();
 }
 
