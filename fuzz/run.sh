@@ -13,7 +13,7 @@ cmake --build "$build"
 
 seeds=$build/seeds
 mkdir -p "$seeds"/{descriptor_fuzz,sis_report_fuzz,hex_text_fuzz,recording_fuzz}
-for f in ../shared/fixtures/hid-recordings/*.hid; do
+for f in tests/fixtures/hid-recordings/*.hid; do
   [[ -e "$f" ]] || continue
   name=$(basename "$f" .hid)
   # Descriptor seeds: a length byte covering the whole descriptor, then the descriptor and one report.

@@ -18,7 +18,7 @@ using namespace orvessa;
 namespace fs = std::filesystem;
 
 fs::path recording(const std::string& file) {
-  return fs::path(ORVESSA_SHARED_DIR) / "fixtures" / "hid-recordings" / file;
+  return fs::path(ORVESSA_FIXTURE_DIR) / "hid-recordings" / file;
 }
 
 struct Device {

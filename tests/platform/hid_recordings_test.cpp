@@ -70,7 +70,7 @@ std::vector<HeaderField> headerFields(const std::string& text) {
 
 std::vector<fs::path> recordings() {
   std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(fs::path(ORVESSA_SHARED_DIR) / "fixtures" / "hid-recordings"))
+  for (const auto& e : fs::directory_iterator(fs::path(ORVESSA_FIXTURE_DIR) / "hid-recordings"))
     if (e.path().extension() == ".hid") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   return files;
