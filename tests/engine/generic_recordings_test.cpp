@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(RealDevices, GenericRecording,
                                            Device{"lg-display-lgd-multitouch_1fd2-0064.hid"},
                                            Device{"sitronix-st9rm01_1403-5001.hid"},
                                            Device{"synaptics-large-touchscreen_06cb-1d10.hid"}),
-                         [](const auto& info) {
-                           std::string n = fs::path(info.param.file).stem().string();
+                         [](const auto& instance) {
+                           std::string n = fs::path(instance.param.file).stem().string();
                            for (char& c : n)
                              if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                            return n;

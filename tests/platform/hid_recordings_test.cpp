@@ -168,8 +168,8 @@ TEST_P(Recordings, TouchingContactsStayWithinTheirLogicalRanges) {
   EXPECT_GT(checked, 20u);
 }
 
-INSTANTIATE_TEST_SUITE_P(RealDevices, Recordings, ::testing::ValuesIn(recordings()), [](const auto& info) {
-  std::string n = info.param.stem().string();
+INSTANTIATE_TEST_SUITE_P(RealDevices, Recordings, ::testing::ValuesIn(recordings()), [](const auto& instance) {
+  std::string n = instance.param.stem().string();
   for (char& c : n)
     if (!isalnum(static_cast<unsigned char>(c))) c = '_';
   return n;
