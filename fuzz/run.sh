@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build/fuzz and runs each for the given
 # number of seconds (default 120), starting from seeds made of the real devices'
-# descriptors and reports. Usage: fuzz/run.sh [SECONDS] [TARGET...]
+# descriptors and reports, and from the seeds kept in fuzz/seeds/TARGET (shortcut
+# texts: their first byte picks the layout, 0 us, 1 fr, 2 de).
+# Usage: fuzz/run.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-120}
@@ -13,7 +15,7 @@ cmake --build "$build"
 
 seeds=$build/seeds
 mkdir -p "$seeds"/{descriptor_fuzz,sis_report_fuzz,hex_text_fuzz,recording_fuzz}
-for f in ../shared/fixtures/hid-recordings/*.hid; do
+for f in tests/fixtures/hid-recordings/*.hid; do
   [[ -e "$f" ]] || continue
   name=$(basename "$f" .hid)
   # Descriptor seeds: a length byte covering the whole descriptor, then the descriptor and one report.
@@ -38,9 +40,15 @@ for t in "${targets[@]}"; do
   corpus=$build/corpus/$t
   findings=$build/findings/$t
   mkdir -p "$corpus" "$findings" "$seeds/$t"
-  options=(-max_total_time="$seconds" -print_final_stats=1 -max_len=4096 -artifact_prefix="$findings/")
+  inputs=("$corpus" "$seeds/$t")
+  [[ -d fuzz/seeds/$t ]] && inputs+=("fuzz/seeds/$t")
+  # Long enough for the largest seed, so that a whole recording (up to 120 KB) is
+  # fuzzed and not only its first 4 KB; 4096 bytes for targets with small seeds.
+  largest=$(find "${inputs[@]}" -type f -printf '%s\n' | sort -n | tail -1)
+  max_len=$(( ${largest:-0} > 4096 ? ${largest:-0} : 4096 ))
+  options=(-max_total_time="$seconds" -print_final_stats=1 -max_len="$max_len" -artifact_prefix="$findings/")
   dict=fuzz/${t%_fuzz}.dict
   [[ -f $dict ]] && options+=(-dict="$dict")
-  echo "fuzz: $t for ${seconds}s"
-  "$build/fuzz/$t" "${options[@]}" "$corpus" "$seeds/$t"
+  echo "fuzz: $t for ${seconds}s, inputs up to $max_len bytes"
+  "$build/fuzz/$t" "${options[@]}" "${inputs[@]}"
 done

@@ -129,6 +129,7 @@ class SimDevice final : public hid::Device, public std::enable_shared_from_this<
   void input(const std::uint8_t* bytes, std::size_t length);
 
   const sim::HidDeviceSpec& spec() const { return spec_; }
+  const sim::hiddesc::Layout& layout() const { return layout_; }
   const std::vector<sim::FeatureReport>& features() const { return features_; }
   bool attached_ = true;
   int openers_ = 0;  // open managers that hold the device
@@ -387,6 +388,12 @@ std::vector<std::string> hidDeviceNames() {
 }
 
 std::shared_ptr<hid::Device> hidDevice(const std::string& name) { return find(name); }
+
+std::optional<hiddesc::Layout> hidDeviceLayout(const std::string& name) {
+  auto d = find(name);
+  if (!d) return std::nullopt;
+  return d->layout();
+}
 
 bool sendHidReport(const std::string& name, const std::uint8_t* bytes, std::size_t length) {
   auto d = find(name);

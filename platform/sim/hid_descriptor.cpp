@@ -8,11 +8,12 @@ namespace sim::hiddesc {
 
 namespace {
 
-// Bounds that no real touch device comes near; past them the descriptor is taken
-// as malformed, so that a hostile one cannot make us allocate without limit.
-constexpr std::size_t kMaxElements = 8192;
-constexpr std::uint64_t kMaxReportBits = 8 * 4096;
-constexpr std::size_t kMaxStackDepth = 64;
+// Bounds past which the descriptor is taken as malformed, so that a hostile one
+// cannot make us allocate without limit. Real panels come near the element bound:
+// vendor feature reports of 1023 one-byte fields add up to 9,000 elements and more.
+constexpr std::size_t kMaxElements = 12288;          // usages per device in the Linux HID core
+constexpr std::uint64_t kMaxReportBits = 8 * 16384;  // 16 KiB, the largest HID report, id byte included
+constexpr std::size_t kMaxStackDepth = 64;           // nested collections, and pushes
 
 struct Globals {
   std::uint32_t usagePage = 0;
@@ -24,34 +25,71 @@ struct Globals {
   std::uint32_t reportCount = 0;
 };
 
-struct UsageRange {
-  std::uint32_t page;
-  std::uint32_t min;
-  std::uint32_t max;
+// A usage or a usage range as the local items give it. A 4-byte usage carries its
+// own page in the upper half; a shorter one takes the page in force at its main
+// item, not the one when it was read (09 30 05 01 81 02 is Generic Desktop X).
+struct Usage {
+  std::optional<std::uint32_t> page;
+  std::uint32_t min = 0;
+  std::uint32_t max = 0;
 };
 
-struct Locals {
-  std::vector<UsageRange> usages;
-  std::optional<std::uint32_t> pendingMin;  // usage minimum waiting for its maximum
-  std::uint32_t pendingMinPage = 0;
+Usage usageItem(std::uint32_t data, std::size_t size) {
+  if (size == 4) return {data >> 16, data & 0xFFFF, data & 0xFFFF};
+  return {std::nullopt, data, data};
+}
 
-  // The usage of the i-th field; the last usage repeats for the remaining fields.
-  std::pair<std::uint32_t, std::uint32_t> at(std::uint64_t i) const {
-    if (usages.empty()) return {0, 0};
-    for (const auto& r : usages) {
-      std::uint64_t n = std::uint64_t{r.max} - r.min + 1;
-      if (i < n) return {r.page, static_cast<std::uint32_t>(r.min + i)};
-      i -= n;
-    }
-    return {usages.back().page, usages.back().max};
+struct Locals {
+  std::vector<Usage> usages;
+  // The bounds of a usage range, which may come in either order.
+  std::optional<Usage> rangeMin, rangeMax;
+
+  void bound(bool isMin, Usage u) {
+    (isMin ? rangeMin : rangeMax) = u;
+    if (!rangeMin || !rangeMax) return;
+    // A range in its minimum's page when that has its own, else its maximum's.
+    if (rangeMin->min <= rangeMax->min)
+      usages.push_back({rangeMin->page ? rangeMin->page : rangeMax->page, rangeMin->min, rangeMax->min});
+    else
+      usages.push_back(*rangeMax);  // a maximum below its minimum counts as one usage
+    rangeMin.reset();
+    rangeMax.reset();
+  }
+
+  // At the main item: a bound without its partner counts as one usage.
+  void settle() {
+    for (auto* lone : {&rangeMin, &rangeMax})
+      if (*lone) usages.push_back(**lone);
+    rangeMin.reset();
+    rangeMax.reset();
   }
 };
 
-// A usage of 4 bytes carries its own page in the upper half.
-UsageRange usageItem(std::uint32_t data, std::size_t size, std::uint32_t page) {
-  if (size == 4) return {data >> 16, data & 0xFFFF, data & 0xFFFF};
-  return {page, data, data};
-}
+// Hands out the usages of a main item field by field; the last one repeats for
+// the remaining fields.
+class UsageCursor {
+ public:
+  UsageCursor(const std::vector<Usage>& usages, std::uint32_t page) : usages_(usages), page_(page) {}
+
+  std::pair<std::uint32_t, std::uint32_t> next() {
+    if (usages_.empty()) return {0, 0};
+    const Usage& u = usages_[index_];
+    const std::uint32_t value = u.min + step_;
+    if (value < u.max) {
+      ++step_;
+    } else if (index_ + 1 < usages_.size()) {
+      ++index_;
+      step_ = 0;
+    }
+    return {u.page.value_or(page_), value};
+  }
+
+ private:
+  const std::vector<Usage>& usages_;
+  std::uint32_t page_;
+  std::size_t index_ = 0;
+  std::uint32_t step_ = 0;
+};
 
 hid::ElementType inputType(std::uint32_t page, std::uint32_t usage) {
   if (page == 0x09) return hid::kIOHIDElementTypeInput_Button;
@@ -64,17 +102,18 @@ class Parser {
   Layout run(const std::uint8_t* d, std::size_t n) {
     std::size_t i = 0;
     while (i < n) {
+      const std::size_t item = i;  // where a fault is reported
       const std::uint8_t prefix = d[i++];
       if (prefix == 0xFE) {  // long item: size, tag, data; nothing we read
-        if (n - i < 2) return fail();
+        if (n - i < 2) return fail(item);
         std::size_t skip = std::size_t{d[i]} + 2;
-        if (n - i < skip) return fail();
+        if (n - i < skip) return fail(item);
         i += skip;
         continue;
       }
       std::size_t size = prefix & 3;
       if (size == 3) size = 4;
-      if (n - i < size) return fail();
+      if (n - i < size) return fail(item);
       std::uint32_t u = 0;
       for (std::size_t k = size; k-- > 0;) u = (u << 8) | d[i + k];
       std::int64_t s = u;
@@ -88,14 +127,17 @@ class Parser {
         case 2: ok = localItem(tag, u, size); break;
         default: break;  // reserved
       }
-      if (!ok) return fail();
+      if (!ok) return fail(item);
     }
+    // Its end came before every collection was closed: something is missing.
+    if (!open_.empty()) return fail(n);
     return finish();
   }
 
  private:
-  Layout fail() {
+  Layout fail(std::size_t at) {
     layout_.complete = false;
+    layout_.stoppedAt = at;
     return finish();
   }
 
@@ -135,26 +177,22 @@ class Parser {
 
   bool localItem(std::uint8_t tag, std::uint32_t u, std::size_t size) {
     switch (tag) {
-      case 0x0: l_.usages.push_back(usageItem(u, size, g_.usagePage)); break;
-      case 0x1: {
-        UsageRange r = usageItem(u, size, g_.usagePage);
-        l_.pendingMin = r.min;
-        l_.pendingMinPage = r.page;
+      case 0x0:
+        if (l_.usages.size() >= kMaxElements) return false;
+        l_.usages.push_back(usageItem(u, size));
         break;
-      }
-      case 0x2: {
-        UsageRange r = usageItem(u, size, g_.usagePage);
-        if (l_.pendingMin && *l_.pendingMin <= r.min) l_.usages.push_back({l_.pendingMinPage, *l_.pendingMin, r.min});
-        else l_.usages.push_back(r);  // a maximum without a sound minimum counts as one usage
-        l_.pendingMin.reset();
+      case 0x1:
+      case 0x2:
+        if (l_.usages.size() >= kMaxElements) return false;
+        l_.bound(tag == 0x1, usageItem(u, size));
         break;
-      }
       default: break;  // designators, strings, delimiters
     }
     return true;
   }
 
   bool mainItem(std::uint8_t tag, std::uint32_t flags) {
+    l_.settle();
     bool ok = true;
     switch (tag) {
       case 0x8: ok = dataItem(hid::kIOHIDElementTypeInput_Misc, 0, flags); break;
@@ -175,7 +213,7 @@ class Parser {
     if (layout_.elements.size() >= kMaxElements || open_.size() >= kMaxStackDepth) return false;
     Field f;
     f.type = hid::kIOHIDElementTypeCollection;
-    auto [page, usage] = l_.at(0);
+    auto [page, usage] = UsageCursor(l_.usages, g_.usagePage).next();
     f.usagePage = page;
     f.usage = usage;
     f.collectionType = kind;
@@ -191,7 +229,9 @@ class Parser {
     if (offset == 0 && g_.reportID != 0) offset = 8;  // after the id byte
     const std::uint64_t bits = std::uint64_t{g_.reportSize} * g_.reportCount;
     if (offset + bits > kMaxReportBits) return false;
-    if (constant || g_.reportSize == 0) {  // padding
+    // Only a constant item without a usage is padding; one with a usage is a
+    // read-only field (a Contact Count Maximum declared Constant, say).
+    if ((constant && l_.usages.empty()) || g_.reportSize == 0) {
       offset += bits;
       return true;
     }
@@ -200,10 +240,12 @@ class Parser {
     // the unsigned value (26 FF FF over 15 00 is 65535, not -1).
     std::int64_t max = g_.logicalMax;
     if (g_.logicalMin >= 0 && max < g_.logicalMin) max = static_cast<std::int64_t>(g_.logicalMaxUnsigned);
+    UsageCursor usages(l_.usages, g_.usagePage);
+    // An array field holds a selector; every one is named after the first usage.
+    const auto first = usages.next();
     for (std::uint32_t k = 0; k < g_.reportCount; ++k) {
       Field f;
-      // An array field holds a selector; it is named after its first usage.
-      auto [page, usage] = l_.at(variable ? k : 0);
+      auto [page, usage] = variable && k > 0 ? usages.next() : first;
       f.usagePage = page;
       f.usage = usage;
       f.type = type == hid::kIOHIDElementTypeInput_Misc ? inputType(page, usage) : type;

@@ -31,7 +31,10 @@ struct Field {
 struct Layout {
   std::vector<Field> elements;
   bool usesReportIDs = false;
-  bool complete = true;  // false when parsing stopped at a malformed item
+  // False when parsing stopped at a malformed item, or the descriptor ended with a
+  // collection still open; stoppedAt is then that item's first byte, or the length.
+  bool complete = true;
+  std::size_t stoppedAt = 0;
   // Indices of the input value elements of each report id, in descriptor order.
   struct Report {
     std::uint32_t id = 0;
@@ -50,17 +53,21 @@ struct Layout {
 Layout parse(const std::uint8_t* bytes, std::size_t length);
 
 // The value of one element in a report, or false when the report is too short for it.
+// A field wider than 32 bits gives its low 32 bits (sign-extended from bit 31 when
+// signed): its logical range is at most 32 bits wide, so for a value inside that
+// range the low bits are the whole value, and the field is kept as declared.
 inline bool extract(const Field& f, const std::uint8_t* report, std::size_t length, std::int64_t* out) {
   const std::uint64_t end = std::uint64_t{f.bitOffset} + f.reportSize;
-  if (f.reportSize == 0 || f.reportSize > 32 || end > std::uint64_t{length} * 8) return false;
+  if (f.reportSize == 0 || end > std::uint64_t{length} * 8) return false;
+  const std::uint32_t bits = f.reportSize < 32 ? f.reportSize : 32;
   std::uint64_t raw = 0;
   std::size_t first = f.bitOffset / 8;
-  std::size_t last = static_cast<std::size_t>((end - 1) / 8);
+  std::size_t last = static_cast<std::size_t>((std::uint64_t{f.bitOffset} + bits - 1) / 8);
   for (std::size_t i = last + 1; i-- > first;) raw = (raw << 8) | report[i];
   raw >>= f.bitOffset % 8;
-  const std::uint64_t mask = (std::uint64_t{1} << f.reportSize) - 1;
+  const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
   raw &= mask;
-  if (f.isSigned && (raw >> (f.reportSize - 1)) != 0) raw |= ~mask;
+  if (f.isSigned && (raw >> (bits - 1)) != 0) raw |= ~mask;
   *out = static_cast<std::int64_t>(raw);
   return true;
 }

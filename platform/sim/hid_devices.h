@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/hid.h"
+#include "platform/sim/hid_descriptor.h"
 
 namespace sim {
 
@@ -64,6 +65,9 @@ bool attachHidDevice(const HidDeviceSpec& spec);  // false when the name is take
 bool detachHidDevice(const std::string& name);
 std::vector<std::string> hidDeviceNames();
 std::shared_ptr<hid::Device> hidDevice(const std::string& name);
+// What a device's descriptor declares, as its elements are built from it, with
+// where parsing stopped when it could not read to the end. Nothing for an unknown name.
+std::optional<hiddesc::Layout> hidDeviceLayout(const std::string& name);
 
 // Delivers one input report now, as the device sends it. False when no device has that name.
 bool sendHidReport(const std::string& name, const std::uint8_t* bytes, std::size_t length);

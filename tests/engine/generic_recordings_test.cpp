@@ -20,7 +20,7 @@ using namespace orvessa;
 namespace fs = std::filesystem;
 
 fs::path recording(const std::string& file) {
-  return fs::path(ORVESSA_SHARED_DIR) / "fixtures" / "hid-recordings" / file;
+  return fs::path(ORVESSA_FIXTURE_DIR) / "hid-recordings" / file;
 }
 
 struct Device {
@@ -58,7 +58,10 @@ TEST_P(GenericRecording, TheOneFingerDragMovesContinuously) {
 
   std::size_t touching = 0;
   double travel = 0;
-  std::optional<Pt> prev;
+  // A point and a flag rather than an optional: GCC 12 at -O3 takes the optional's
+  // payload for uninitialized when it is read after the test (maybe-uninitialized).
+  Pt prev{};
+  bool touched = false;  // prev holds the last frame's contact
   for (const auto& f : frames) {
     std::vector<Pt> onSurface;
     std::copy_if(f.begin(), f.end(), std::back_inserter(onSurface),
@@ -66,17 +69,18 @@ TEST_P(GenericRecording, TheOneFingerDragMovesContinuously) {
     EXPECT_EQ(onSurface.size(), f.size());
     ASSERT_LE(onSurface.size(), 1u);
     if (onSurface.empty()) {
-      prev.reset();  // the finger lifted
+      touched = false;  // the finger lifted
       continue;
     }
     ++touching;
     const Pt& p = onSurface.front();
-    if (prev) {
-      const double step = std::hypot(p.x - prev->x, p.y - prev->y);
+    if (touched) {
+      const double step = std::hypot(p.x - prev.x, p.y - prev.y);
       EXPECT_LT(step, 0.1 * TOUCH_MAX) << "a jump between frames";
       travel += step;
     }
     prev = p;
+    touched = true;
   }
   EXPECT_GT(touching, 20u);
   EXPECT_GT(travel, 100) << "the contact moves";

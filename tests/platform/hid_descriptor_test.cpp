@@ -1,7 +1,10 @@
 // The report-descriptor parser, on annotated descriptors and on malformed ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/sim/hid_descriptor.h"
@@ -108,6 +111,214 @@ TEST(HidDescriptor, BuildsTheElementTreeWithUsagesRangesAndOffsets) {
   EXPECT_EQ(sim::hiddesc::usagePairs(l), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0x0D, 0x04}}));
 }
 
+// The data elements (collections left out) as "type page:usage id bit" words.
+std::vector<std::string> dataElements(const Layout& l) {
+  std::vector<std::string> out;
+  for (const Field& f : l.elements) {
+    if (f.type == hid::kIOHIDElementTypeCollection) continue;
+    const char* kind = f.type == hid::kIOHIDElementTypeFeature ? "feature"
+                       : f.type == hid::kIOHIDElementTypeOutput ? "output"
+                                                                : "input";
+    char word[64];
+    std::snprintf(word, sizeof word, "%s %02x:%02x id%u bit%u", kind, f.usagePage, f.usage, f.reportID, f.bitOffset);
+    out.push_back(word);
+  }
+  return out;
+}
+
+// The items of a case inside a touch screen's application collection.
+Bytes touchScreen(const Bytes& items) {
+  Bytes d = {
+      0x05, 0x0D,  // Usage Page (Digitizer)
+      0x09, 0x04,  // Usage (Touch Screen)
+      0xA1, 0x01,  // Collection (Application)
+  };
+  d.insert(d.end(), items.begin(), items.end());
+  d.push_back(0xC0);  // End Collection
+  return d;
+}
+
+TEST(HidDescriptor, NamesEachFieldAsRealPanelsDeclareIt) {
+  struct Case {
+    const char* what;
+    Bytes items;
+    std::vector<std::string> fields;
+  };
+  const Case cases[] = {
+      {"a constant item with a usage is a read-only field",
+       {
+           0x85, 0x02,  // Report ID (2)
+           0x09, 0x55,  // Usage (Contact Count Maximum)
+           0x15, 0x00,  // Logical Minimum (0)
+           0x25, 0x0A,  // Logical Maximum (10)
+           0x75, 0x08,  // Report Size (8)
+           0x95, 0x01,  // Report Count (1)
+           0xB1, 0x03,  // Feature (Const,Var)
+       },
+       {"feature 0d:55 id2 bit8"}},
+      {"a constant item without a usage is padding",
+       {
+           0x75, 0x08,  // Report Size (8)
+           0x95, 0x01,  // Report Count (1)
+           0x81, 0x03,  // Input (Const,Var): padding, bits 0-7
+           0x09, 0x42,  // Usage (Tip Switch)
+           0x81, 0x02,  // Input (Data,Var,Abs)
+       },
+       {"input 0d:42 id0 bit8"}},
+      {"a short usage takes the page in force at its main item",
+       {
+           0x09, 0x30,  // Usage (0x30), read under Digitizer
+           0x05, 0x01,  // Usage Page (Generic Desktop)
+           0x75, 0x10,  // Report Size (16)
+           0x95, 0x01,  // Report Count (1)
+           0x81, 0x02,  // Input: Generic Desktop X
+       },
+       {"input 01:30 id0 bit0"}},
+      {"a four-byte usage keeps its own page",
+       {
+           0x0B, 0x31, 0x00, 0x01, 0x00,  // Usage (Generic Desktop: Y)
+           0x05, 0x09,                    // Usage Page (Button)
+           0x75, 0x10,                    // Report Size (16)
+           0x95, 0x01,                    // Report Count (1)
+           0x81, 0x02,                    // Input: still Generic Desktop Y
+       },
+       {"input 01:31 id0 bit0"}},
+      {"a usage maximum before its minimum",
+       {
+           0x05, 0x09,  // Usage Page (Button)
+           0x29, 0x03,  // Usage Maximum (3)
+           0x19, 0x01,  // Usage Minimum (1)
+           0x75, 0x01,  // Report Size (1)
+           0x95, 0x03,  // Report Count (3)
+           0x81, 0x02,  // Input: buttons 1, 2, 3
+       },
+       {"input 09:01 id0 bit0", "input 09:02 id0 bit1", "input 09:03 id0 bit2"}},
+      {"a usage range takes the page at its main item too; its last usage repeats",
+       {
+           0x19, 0x01,  // Usage Minimum (1)
+           0x29, 0x02,  // Usage Maximum (2)
+           0x05, 0x09,  // Usage Page (Button)
+           0x75, 0x01,  // Report Size (1)
+           0x95, 0x03,  // Report Count (3)
+           0x81, 0x02,  // Input: buttons 1, 2, 2
+       },
+       {"input 09:01 id0 bit0", "input 09:02 id0 bit1", "input 09:02 id0 bit2"}},
+  };
+  for (const auto& c : cases) {
+    Layout l = parse(touchScreen(c.items));
+    EXPECT_TRUE(l.complete) << c.what;
+    EXPECT_EQ(dataElements(l), c.fields) << c.what;
+  }
+}
+
+// A vendor collection of `reports` feature reports of 1023 one-byte fields (as
+// real panels declare for their firmware), then the Input Mode feature.
+Bytes vendorFeaturesThenInputMode(int reports) {
+  Bytes d = {
+      0x06, 0x00, 0xFF,  // Usage Page (Vendor 0xFF00)
+      0x09, 0x01,        // Usage (1)
+      0xA1, 0x01,        // Collection (Application)
+      0x15, 0x00,        //   Logical Minimum (0)
+      0x26, 0xFF, 0x00,  //   Logical Maximum (255)
+      0x75, 0x08,        //   Report Size (8)
+      0x96, 0xFF, 0x03,  //   Report Count (1023)
+  };
+  for (int k = 0; k < reports; ++k) {
+    const Bytes report = {
+        0x85, static_cast<std::uint8_t>(0x10 + k),  //   Report ID (0x10 + k)
+        0x09, 0x02,                                 //   Usage (2)
+        0xB1, 0x02,                                 //   Feature (Data,Var,Abs): 1023 elements
+    };
+    d.insert(d.end(), report.begin(), report.end());
+  }
+  const Bytes mode = {
+      0xC0,        // End Collection
+      0x05, 0x0D,  // Usage Page (Digitizer)
+      0x09, 0x0E,  // Usage (Device Configuration)
+      0xA1, 0x01,  // Collection (Application)
+      0x85, 0x03,  //   Report ID (3)
+      0x09, 0x52,  //   Usage (Input Mode)
+      0x25, 0x0A,  //   Logical Maximum (10)
+      0x95, 0x01,  //   Report Count (1)
+      0xB1, 0x02,  //   Feature (Data,Var,Abs)
+      0xC0,        // End Collection
+  };
+  d.insert(d.end(), mode.begin(), mode.end());
+  return d;
+}
+
+TEST(HidDescriptor, HoldsAsManyElementsAsRealPanelsDeclareAndNoMore) {
+  struct Case {
+    int reports;
+    bool complete;
+  };
+  // 12288 elements at most: 12 reports and the rest fit, 13 do not.
+  for (const Case c : {Case{9, true}, Case{12, true}, Case{13, false}}) {
+    Layout l = parse(vendorFeaturesThenInputMode(c.reports));
+    SCOPED_TRACE(std::to_string(c.reports) + " vendor reports");
+    EXPECT_EQ(l.complete, c.complete);
+    EXPECT_LE(l.elements.size(), 12288u);
+    auto mode = std::find_if(l.elements.begin(), l.elements.end(),
+                             [](const Field& f) { return f.usagePage == 0x0D && f.usage == 0x52; });
+    EXPECT_EQ(mode != l.elements.end(), c.complete) << "the Input Mode feature";
+  }
+}
+
+TEST(HidDescriptor, AReportMayFillTheLargestHidReportAndNoMore) {
+  struct Case {
+    std::uint16_t padding;  // bytes after the id byte
+    bool complete;
+  };
+  // 16 KiB with the id byte: 16383 bytes of padding fit, 16384 do not.
+  for (const Case c : {Case{16383, true}, Case{16384, false}}) {
+    const auto low = static_cast<std::uint8_t>(c.padding & 0xFF), high = static_cast<std::uint8_t>(c.padding >> 8);
+    const Bytes d = {
+        0x06, 0x00, 0xFF,  // Usage Page (Vendor 0xFF00)
+        0x09, 0x01,        // Usage (1)
+        0xA1, 0x01,        // Collection (Application)
+        0x85, 0x01,        //   Report ID (1)
+        0x75, 0x08,        //   Report Size (8)
+        0x96, low, high,   //   Report Count (the padding)
+        0xB1, 0x03,        //   Feature (Const): padding
+        0x85, 0x02,        //   Report ID (2)
+        0x09, 0x02,        //   Usage (2)
+        0x95, 0x01,        //   Report Count (1)
+        0x81, 0x02,        //   Input: one byte
+        0xC0,              // End Collection
+    };
+    Layout l = parse(d);
+    EXPECT_EQ(l.complete, c.complete) << c.padding;
+    EXPECT_EQ(dataElements(l).size(), c.complete ? 1u : 0u) << c.padding;
+  }
+}
+
+TEST(HidDescriptor, AFieldWiderThan32BitsGivesItsLow32Bits) {
+  const Bytes d = {
+      0x06, 0x00, 0xFF,                    // Usage Page (Vendor 0xFF00)
+      0x09, 0x01,                          // Usage (1)
+      0xA1, 0x01,                          // Collection (Application)
+      0x09, 0x02,                          //   Usage (2)
+      0x15, 0x00,                          //   Logical Minimum (0)
+      0x27, 0xFF, 0xFF, 0xFF, 0x7F,        //   Logical Maximum (2^31 - 1)
+      0x75, 0x28,                          //   Report Size (40)
+      0x95, 0x01,                          //   Report Count (1)
+      0x81, 0x02,                          //   Input                       bits 0-39
+      0x09, 0x03,                          //   Usage (3)
+      0x17, 0x00, 0x00, 0x00, 0x80,        //   Logical Minimum (-2^31)
+      0x75, 0x40,                          //   Report Size (64)
+      0x81, 0x02,                          //   Input, signed               bits 40-103
+      0xC0,                                // End Collection
+  };
+  Layout l = parse(d);
+  ASSERT_TRUE(l.complete);
+  EXPECT_EQ(dataElements(l), (std::vector<std::string>{"input ff00:02 id0 bit0", "input ff00:03 id0 bit40"}));
+  //            40 bits: 0x01'2345'6789          64 bits: -2
+  Bytes report{0x89, 0x67, 0x45, 0x23, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(values(l, report), (std::vector<std::int64_t>{0x23456789, -2}));
+  report.pop_back();
+  EXPECT_EQ(values(l, report), (std::vector<std::int64_t>{0x23456789})) << "a field cut short gives nothing";
+}
+
 TEST(HidDescriptor, ExtractsValuesSignExtendedWhereTheMinimumIsNegative) {
   Layout l = parse(kDigitizer);
   //            id    tip   X=0xFFFE    Y=0x1234    wheel -2  buttons 1+3
@@ -126,7 +337,9 @@ TEST(HidDescriptor, AMalformedDescriptorKeepsTheElementsParsedBeforeTheFault) {
     const char* what;
     Bytes bytes;
     std::size_t elements;
+    std::size_t stoppedAt;  // the faulty item's first byte, or the length
   };
+  // An application collection, left open, with one input field: 16 bytes.
   const Bytes head = {0x05, 0x0D, 0x09, 0x04, 0xA1, 0x01, 0x09, 0x42, 0x25, 0x01, 0x75, 0x01, 0x95, 0x01, 0x81, 0x02};
   auto with = [&](Bytes tail) {
     Bytes b = head;
@@ -134,20 +347,23 @@ TEST(HidDescriptor, AMalformedDescriptorKeepsTheElementsParsedBeforeTheFault) {
     return b;
   };
   const Case cases[] = {
-      {"item cut short", with({0x26, 0xFF}), 2},
-      {"end collection without a collection", with({0xC0, 0xC0}), 2},
-      {"pop without push", with({0xB4}), 2},
-      {"report id 0", with({0x85, 0x00, 0x81, 0x02}), 2},
-      {"long item cut short", with({0xFE, 0x10, 0x00, 0x01}), 2},
-      {"a report larger than any device sends", with({0x75, 0x20, 0x96, 0xFF, 0xFF, 0x81, 0x02}), 2},
-      {"usage range of every usage", with({0x19, 0x00, 0x2A, 0xFF, 0xFF, 0x95, 0x10, 0x81, 0x02}), 18},
-      {"empty", {}, 0},
+      {"item cut short", with({0x26, 0xFF}), 2, 16},
+      {"end collection without a collection", with({0xC0, 0xC0}), 2, 17},
+      {"pop without push", with({0xB4}), 2, 16},
+      {"report id 0", with({0x85, 0x00, 0x81, 0x02}), 2, 16},
+      {"long item cut short", with({0xFE, 0x10, 0x00, 0x01}), 2, 16},
+      {"a report larger than any device sends", with({0x75, 0x20, 0x96, 0xFF, 0xFF, 0x81, 0x02}), 2, 21},
+      {"a collection still open at the end", head, 2, 16},
+      {"usage range of every usage, collection open", with({0x19, 0x00, 0x2A, 0xFF, 0xFF, 0x95, 0x10, 0x81, 0x02}),
+       18, 25},
   };
   for (const auto& c : cases) {
     Layout l = parse(c.bytes);
+    EXPECT_FALSE(l.complete) << c.what;
     EXPECT_EQ(l.elements.size(), c.elements) << c.what;
+    EXPECT_EQ(l.stoppedAt, c.stoppedAt) << c.what;
   }
-  EXPECT_FALSE(parse(with({0xC0, 0xC0})).complete);
+  EXPECT_TRUE(parse(Bytes{}).complete) << "empty";
   EXPECT_TRUE(parse(with({0xFE, 0x01, 0x00, 0x00, 0xC0})).complete) << "a whole long item is skipped";
 }
 

@@ -41,7 +41,10 @@ std::vector<HeaderField> headerFields(const std::string& text) {
   std::vector<HeaderField> out;
   std::istringstream in(text);
   std::string line;
-  std::optional<std::uint32_t> input;
+  // An id and a flag rather than an optional, which GCC 12 at -O3 takes for
+  // uninitialized where it is read (maybe-uninitialized).
+  std::uint32_t input = 0;
+  bool inInput = false;  // the lines belong to an input report
   while (std::getline(in, line)) {
     if (!line.starts_with("#| ")) continue;
     std::istringstream w(line.substr(3));
@@ -50,12 +53,12 @@ std::vector<HeaderField> headerFields(const std::string& text) {
     if (first == "Input" || first == "Feature" || first == "Output") {
       std::string report, id, hex;
       w >> report >> id >> hex;
-      input.reset();
-      if (first == "Input") input = static_cast<std::uint32_t>(std::stoul(hex, nullptr, 16));
+      inInput = first == "Input";
+      if (inInput) input = static_cast<std::uint32_t>(std::stoul(hex, nullptr, 16));
       continue;
     }
-    if (first != "byte" || !input) continue;
-    HeaderField f{*input, 0, 0, "", 0, 0};
+    if (first != "byte" || !inInput) continue;
+    HeaderField f{input, 0, 0, "", 0, 0};
     std::string bitWord, sizeWord, logicalWord, range;
     std::uint32_t byte = 0, bit = 0;
     w >> byte >> bitWord >> bit >> f.name >> sizeWord >> f.size >> logicalWord >> range;
@@ -71,7 +74,7 @@ std::vector<HeaderField> headerFields(const std::string& text) {
 
 std::vector<fs::path> recordings() {
   std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(fs::path(ORVESSA_SHARED_DIR) / "fixtures" / "hid-recordings"))
+  for (const auto& e : fs::directory_iterator(fs::path(ORVESSA_FIXTURE_DIR) / "hid-recordings"))
     if (e.path().extension() == ".hid") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   return files;

@@ -20,7 +20,9 @@ struct Strip {
     auto tab = s.state<int>("tab", 0);
     std::vector<View> buttons;
     for (int i = 0; i < 3; ++i) {
-      View label = VStack(HAlign::center, 3, {Image("display", 17), Text("T" + std::to_string(i), {.font = systemFont(10)})})
+      // Appended rather than "T" + ...: GCC 12 at -O3 gives a false -Wrestrict on that form.
+      const std::string title = std::string("T").append(std::to_string(i));
+      View label = VStack(HAlign::center, 3, {Image("display", 17), Text(title, {.font = systemFont(10)})})
                        .frame(View::Flex{.maxWidth = infinity, .minHeight = 46})
                        .background(Color(tab() == i ? colors::accent().colorWithAlphaComponent(0.18) : colors::clear()))
                        .clipRounded(7);

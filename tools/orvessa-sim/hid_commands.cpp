@@ -2,7 +2,9 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "platform/sim/desktop.h"
 #include "platform/sim/hid_devices.h"
@@ -45,13 +47,54 @@ std::int64_t parseId(const std::string& text, const std::string& what) {
   return v;
 }
 
+// The device a command names, or the only one attached when it names none.
+std::string namedOrOnlyDevice(const std::optional<std::string>& name) {
+  if (name) {
+    if (!deviceAttached(*name)) throw CommandError{"no device '" + *name + "'"};
+    return *name;
+  }
+  std::size_t unused = 0;
+  return targetDevice(Args{}, &unused);
+}
+
+const char* elementKind(hid::ElementType type) {
+  switch (type) {
+    case hid::kIOHIDElementTypeCollection: return "collection";
+    case hid::kIOHIDElementTypeOutput: return "output";
+    case hid::kIOHIDElementTypeFeature: return "feature";
+    default: return "input";
+  }
+}
+
+// One line per element in descriptor order, for a person adding a panel to see
+// what it declares; a descriptor read only in part says where it stopped.
+void listElements(Runner& runner, const Args& args) {
+  if (args.size() > 2) throw CommandError{"device elements [NAME]"};
+  const std::string name = namedOrOnlyDevice(args.size() == 2 ? std::optional(args[1]) : std::nullopt);
+  const auto layout = sim::hidDeviceLayout(name);
+  if (!layout) throw CommandError{"no device '" + name + "'"};
+  for (const auto& f : layout->elements) {
+    const std::string parent = f.parent == sim::hiddesc::kNoParent
+                                   ? "-"
+                                   : std::to_string(layout->elements[static_cast<std::size_t>(f.parent)].cookie);
+    char line[160];
+    std::snprintf(line, sizeof line, "%u parent=%s %s %02x:%02x report=%u size=%u count=%u range=%lld..%lld", f.cookie,
+                  parent.c_str(), elementKind(f.type), f.usagePage, f.usage, f.reportID, f.reportSize, f.reportCount,
+                  static_cast<long long>(f.logicalMin), static_cast<long long>(f.logicalMax));
+    runner.print("element", line);
+  }
+  if (!layout->complete) runner.note("descriptor incomplete at byte " + std::to_string(layout->stoppedAt));
+}
+
 void deviceCommand(Runner& runner, const Args& args) {
+  if (!args.empty() && args[0] == "elements") return listElements(runner, args);
   if (args.size() >= 2 && args[0] == "remove") {
     if (args.size() != 2 || !sim::detachHidDevice(args[1])) throw CommandError{"no device '" + args[1] + "'"};
     runner.note("device removed " + args[1]);
     return;
   }
-  if (args.size() < 2 || args[0] != "add") throw CommandError{"device add sis|digitizer|mouse|recording ... or device remove NAME"};
+  if (args.size() < 2 || args[0] != "add")
+    throw CommandError{"device add sis|digitizer|mouse|recording ..., device remove NAME or device elements [NAME]"};
   sim::HidDeviceSpec spec;
   std::size_t from = 2;
   if (args[1] == "sis") {
@@ -143,19 +186,9 @@ void frameCommand(Runner&, const Args& args) {
 }
 
 void replayCommand(Runner& runner, const Args& args) {
-  std::size_t from = 0;
-  if (args.size() == 2) from = 1;
   if (args.size() != 1 && args.size() != 2) throw CommandError{"replay [NAME] FILE"};
-  std::string name;
-  if (from == 1) {
-    if (!deviceAttached(args[0])) throw CommandError{"no device '" + args[0] + "'"};
-    name = args[0];
-  } else {
-    Args none;
-    std::size_t unused = 0;
-    name = targetDevice(none, &unused);
-  }
-  auto rec = readRecording(runner, args[from]);
+  const std::string name = namedOrOnlyDevice(args.size() == 2 ? std::optional(args[0]) : std::nullopt);
+  auto rec = readRecording(runner, args.back());
   if (rec.events.empty()) return;
   // Each report at its recorded time, counted from now.
   const double start = sim::elapsed(), t0 = rec.events.front().time;
