@@ -22,8 +22,8 @@ void reset();
 void useDefaultWorld();
 
 // Hosts the program for real: the real clock, home folder, standard error and
-// arguments, and other live processes of this executable listed as running
-// copies of the application `bundleId`.
+// arguments. The first copy for a home folder takes a lock there and keeps it;
+// a later copy lists that one as a running copy of the application `bundleId`.
 void hostReal(std::string bundleId, int argc, char** argv);
 
 // --- time -------------------------------------------------------------------

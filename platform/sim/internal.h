@@ -59,6 +59,10 @@ void resetDisplayCallbacks();
 void resetWindows();
 void resetHid();
 
+// The hosted program takes the instance lock before anything lists the running
+// applications, and keeps it for the life of the process.
+void claimInstance();
+
 // Raised by sys::exitProcess() inside a simulated launch and caught by launch().
 struct ProcessExit {
   int status;
