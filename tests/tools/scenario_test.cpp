@@ -85,4 +85,28 @@ TEST(ScenarioErrors, AWrongLineStopsWithTheFileLineAndReason) {
   }
 }
 
+TEST(ScenarioErrors, NumbersWithTwoSignsAreWrongLines) {
+  struct Case {
+    const char* text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"display remove id=--9223372036854775808\n", "t.scn:1: bad display id '--9223372036854775808'\n"},
+      {"display remove id=--5\n", "t.scn:1: bad display id '--5'\n"},
+      {"display remove id=0x-5\n", "t.scn:1: bad display id '0x-5'\n"},
+      {"display remove id=-0x-5\n", "t.scn:1: bad display id '-0x-5'\n"},
+      {"display remove id=-\n", "t.scn:1: bad display id '-'\n"},
+      // The lowest value reads as a number, and is then out of range for an id.
+      {"display remove id=-9223372036854775808\n", "t.scn:1: display id out of range: -9223372036854775808\n"},
+      {"display remove id=9223372036854775808\n", "t.scn:1: bad display id '9223372036854775808'\n"},
+      {"defaults write k -float +-5\n", "t.scn:1: bad number '+-5'\n"},
+      {"defaults write k -float ++5\n", "t.scn:1: bad number '++5'\n"},
+  };
+  for (const auto& c : cases) {
+    auto r = testing_support::runScenario(c.text);
+    EXPECT_EQ(r.status, 2) << c.text;
+    EXPECT_EQ(r.err, c.message) << c.text;
+  }
+}
+
 }  // namespace
