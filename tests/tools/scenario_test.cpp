@@ -85,11 +85,13 @@ TEST(ScenarioErrors, AWrongLineStopsWithTheFileLineAndReason) {
   }
 }
 
-TEST(ScenarioErrors, NumbersWithTwoSignsAreWrongLines) {
+TEST(ScenarioErrors, NumbersWithTwoSignsAndTimesPastTheClocksEndAreWrongLines) {
   struct Case {
     const char* text;
     std::string message;
   };
+  // The virtual clock starts in 2026 and counts int64 nanoseconds since 2001.
+  const std::string pastTheEnd = "this would carry the virtual clock past its end (April 2293)\n";
   const Case cases[] = {
       {"display remove id=--9223372036854775808\n", "t.scn:1: bad display id '--9223372036854775808'\n"},
       {"display remove id=--5\n", "t.scn:1: bad display id '--5'\n"},
@@ -101,6 +103,10 @@ TEST(ScenarioErrors, NumbersWithTwoSignsAreWrongLines) {
       {"display remove id=9223372036854775808\n", "t.scn:1: bad display id '9223372036854775808'\n"},
       {"defaults write k -float +-5\n", "t.scn:1: bad number '+-5'\n"},
       {"defaults write k -float ++5\n", "t.scn:1: bad number '++5'\n"},
+      {"wait 1e300s\n", "t.scn:1: " + pastTheEnd},
+      {"wait 3000000000s\nwait 3000000000s\nwait 3000000000s\n", "t.scn:3: " + pastTheEnd},
+      // Up to the clock's last second, and not one more.
+      {"wait 8434453636s\nwait 1s\n", "t.scn:2: " + pastTheEnd},
   };
   for (const auto& c : cases) {
     auto r = testing_support::runScenario(c.text);

@@ -192,6 +192,11 @@ double parseDuration(const std::string& text) {
   throw CommandError{"bad duration '" + text + "' (for example 16ms or 2s)"};
 }
 
+void requireTimeLeft(double seconds) {
+  if (!(seconds <= sim::kClockEnd - sim::now()))
+    throw CommandError{"this would carry the virtual clock past its end (April 2293)"};
+}
+
 std::string formatNumber(double v) {
   if (v == 0) return "0";  // also for -0
   char buf[64];
