@@ -158,16 +158,18 @@ class FileStore final : public defaults::Store {
         return;
       }
     }
-    setAside(problem);
+    // A file that cannot be read may well hold the user's settings: it stays as it is.
+    setAside(problem, text.has_value());
   }
 
-  // Keeps an unreadable file under another name so that nothing the user had is
-  // overwritten; if even that fails, this run never writes the file.
-  void setAside(const std::string& problem) {
+  // Keeps a file that holds no settings under another name, when it may be moved,
+  // so that nothing the user had is overwritten; a file left in place is never
+  // written in this run.
+  void setAside(const std::string& problem, bool movable) {
     std::string aside = path_ + ".corrupt";
-    for (int n = 1; sys::fileExists(aside); ++n) aside = path_ + ".corrupt-" + std::to_string(n);
+    for (int n = 1; movable && sys::fileExists(aside); ++n) aside = path_ + ".corrupt-" + std::to_string(n);
     std::string note;
-    if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+    if (movable && std::rename(path_.c_str(), aside.c_str()) == 0) {
       note = "kept as " + aside;
     } else {
       readOnly_ = true;

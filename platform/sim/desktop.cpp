@@ -114,6 +114,7 @@ void hostReal(std::string bundleId, int argc, char** argv) {
   w.home = realHome();
   for (int i = 0; i < argc; ++i) w.args.emplace_back(argv[i]);
   w.self = ws::RunningApplication{w.bundleId, "Orvessa", ws::ActivationPolicy::accessory, sys::pid()};
+  detail::claimInstance();
   detail::resetClock(true);
   detail::resetDefaults();
   detail::resetDisplayCallbacks();

@@ -22,11 +22,14 @@ void reset();
 void useDefaultWorld();
 
 // Hosts the program for real: the real clock, home folder, standard error and
-// arguments, and other live processes of this executable listed as running
-// copies of the application `bundleId`.
+// arguments. The first copy for a home folder takes a lock there and keeps it;
+// a later copy lists that one as a running copy of the application `bundleId`.
 void hostReal(std::string bundleId, int argc, char** argv);
 
 // --- time -------------------------------------------------------------------
+// The clock counts int64 nanoseconds since 2001-01-01, so it ends in April 2293;
+// time that would pass beyond stops there.
+inline constexpr double kClockEnd = 9223372036.854775807;  // seconds since 2001-01-01
 double now();      // absolute time, seconds since 2001-01-01
 double elapsed();  // seconds since reset()
 // Moves the virtual clock forward, running every timer and queued block that

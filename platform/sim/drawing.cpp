@@ -4,10 +4,13 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "platform/appkit.h"
+#include "platform/sim/shape_clip.h"
 #include "platform/sim/window_internal.h"
 
 namespace {
@@ -40,7 +43,8 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const cg::TextStyl
   pango_font_description_free(desc);
   // DejaVu Sans draws its digits at one width already, so fixed-width digits need nothing more.
   pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
-  if (maxWidth && std::isfinite(*maxWidth) && *maxWidth > 0) {
+  // A width beyond what pango counts wraps nothing.
+  if (maxWidth && *maxWidth > 0 && *maxWidth * PANGO_SCALE < INT_MAX) {
     pango_layout_set_width(layout, static_cast<int>(*maxWidth * PANGO_SCALE));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   }
@@ -63,7 +67,7 @@ cairo_t* measuringContext() {
 }
 
 void roundedPath(cairo_t* cr, const cg::Rect& r, double radius) {
-  const double rad = std::max(0.0, std::min({radius, r.size.width / 2, r.size.height / 2}));
+  const double rad = sim::detail::cornerRadius(r, radius);
   const double x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
   cairo_new_sub_path(cr);
   cairo_arc(cr, x + w - rad, y + rad, rad, -M_PI / 2, 0);
@@ -81,6 +85,11 @@ void ellipsePath(cairo_t* cr, const cg::Rect& r) {
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_restore(cr);
 }
+
+// Shapes that stay within this many units of the visible part go to cairo as
+// they are; farther ones are cut first (cairo draws a shape at a cost that grows
+// with its size, and its fixed-point numbers end a few million units out).
+constexpr double kReach = 32768;
 
 class CairoContext final : public cg::Context {
  public:
@@ -108,7 +117,7 @@ class CairoContext final : public cg::Context {
   void translate(double dx, double dy) override { cairo_translate(cr_, dx, dy); }
   void setAlpha(double alpha) override { alpha_ *= clamp01(alpha); }
   void clipToRoundedRect(const cg::Rect& rect, double radius) override {
-    roundedPath(cr_, rect, radius);
+    if (!shapePath(rect, Shape::rounded, radius)) cairo_rectangle(cr_, 0, 0, 0, 0);  // nothing shows
     cairo_clip(cr_);
   }
 
@@ -118,36 +127,40 @@ class CairoContext final : public cg::Context {
 
   void fillRect(const cg::Rect& r) override {
     note("fillRect", r, fill_);
-    cairo_rectangle(cr_, r.origin.x, r.origin.y, r.size.width, r.size.height);
-    fillPath();
+    if (shapePath(r, Shape::rect)) fillPath();
   }
   void strokeRect(const cg::Rect& r) override {
     note("strokeRect", r, stroke_);
-    cairo_rectangle(cr_, r.origin.x, r.origin.y, r.size.width, r.size.height);
-    strokePath();
+    if (shapePath(r, Shape::rect)) strokePath();
   }
   void fillEllipseInRect(const cg::Rect& r) override {
     note("fillEllipse", r, fill_);
-    ellipsePath(cr_, r);
-    fillPath();
+    if (shapePath(r, Shape::ellipse)) fillPath();
   }
   void strokeEllipseInRect(const cg::Rect& r) override {
     note("strokeEllipse", r, stroke_);
-    ellipsePath(cr_, r);
-    strokePath();
+    if (shapePath(r, Shape::ellipse)) strokePath();
   }
   void fillRoundedRect(const cg::Rect& r, double radius) override {
     note("fillRoundedRect", r, fill_);
-    roundedPath(cr_, r, radius);
-    fillPath();
+    if (shapePath(r, Shape::rounded, radius)) fillPath();
   }
   void strokeRoundedRect(const cg::Rect& r, double radius) override {
     note("strokeRoundedRect", r, stroke_);
-    roundedPath(cr_, r, radius);
-    strokePath();
+    if (shapePath(r, Shape::rounded, radius)) strokePath();
   }
   void strokeLine(cg::Point a, cg::Point b) override {
-    note("line", {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::abs(b.x - a.x), std::abs(b.y - a.y)}}, stroke_);
+    const cg::Rect bounds{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::abs(b.x - a.x), std::abs(b.y - a.y)}};
+    note("line", bounds, stroke_);
+    switch (fit(bounds)) {
+      case Fit::hidden: return;
+      case Fit::asIs: break;
+      case Fit::cut: {
+        auto part = sim::detail::clipSegment(a, b, visible());
+        if (!part) return;
+        std::tie(a, b) = *part;
+      }
+    }
     cairo_move_to(cr_, a.x, a.y);
     cairo_line_to(cr_, b.x, b.y);
     strokePath();
@@ -155,20 +168,22 @@ class CairoContext final : public cg::Context {
   void fillLinearGradient(const cg::Rect& r, cg::Point start, cg::Point end,
                           const std::vector<cg::Color>& colors) override {
     note("gradient", r, colors.empty() ? cg::Color{} : colors.front());
-    if (colors.empty()) return;
+    if (colors.empty() || !finite(start) || !finite(end) || !shapePath(r, Shape::rect)) return;
     cairo_pattern_t* pat = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
     for (std::size_t i = 0; i < colors.size(); ++i) {
       const double at = colors.size() == 1 ? 0 : double(i) / double(colors.size() - 1);
       const auto& c = colors[i];
       cairo_pattern_add_color_stop_rgba(pat, at, c.r, c.g, c.b, c.a * alpha_);
     }
-    cairo_rectangle(cr_, r.origin.x, r.origin.y, r.size.width, r.size.height);
     cairo_set_source(cr_, pat);
     cairo_fill(cr_);
     cairo_pattern_destroy(pat);
   }
   void drawText(const std::string& text, const cg::Rect& r, const cg::TextStyle& style) override {
     note("text", r, fill_, text);
+    // A text runs from its rectangle's top-left corner; one that starts far off shows nothing.
+    const cg::Point start{r.origin.x, yUp_ ? r.origin.y + r.size.height : r.origin.y};
+    if (!finite(r) || !near(start)) return;
     cairo_save(cr_);
     upright(r);
     PangoLayout* layout = makeLayout(cr_, text, style, r.size.width);
@@ -179,6 +194,8 @@ class CairoContext final : public cg::Context {
   }
   void drawSymbol(const std::string& name, const cg::Rect& r) override {
     note("symbol", r, fill_, name);
+    // A symbol is drawn as a whole; one too large to be drawn as it is is left out.
+    if (fit(r) != Fit::asIs) return;
     cairo_save(cr_);
     upright(r);
     setSource(fill_);
@@ -206,6 +223,62 @@ class CairoContext final : public cg::Context {
     cairo_set_line_width(cr_, lineWidth_);
     cairo_stroke(cr_);
   }
+  // The part of the drawing's space that can show: the clip's extents, with room
+  // for half a line and the antialiasing around it.
+  sim::detail::Box visible() const {
+    sim::detail::Box b;
+    cairo_clip_extents(cr_, &b.x0, &b.y0, &b.x1, &b.y1);
+    const double margin = lineWidth_ / 2 + 2;
+    return {b.x0 - margin, b.y0 - margin, b.x1 + margin, b.y1 + margin};
+  }
+  bool near(cg::Point p) const {
+    const auto v = visible();
+    return p.x >= v.x0 - kReach && p.x <= v.x1 + kReach && p.y >= v.y0 - kReach && p.y <= v.y1 + kReach;
+  }
+  static bool finite(cg::Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+  static bool finite(const cg::Rect& r) {
+    return finite(r.origin) && std::isfinite(r.size.width) && std::isfinite(r.size.height);
+  }
+
+  // How a shape reaches cairo: not at all when nothing of it can show (or its numbers
+  // are not finite), as it is while it stays near the visible part, else cut to it.
+  enum class Fit { hidden, asIs, cut };
+  Fit fit(const cg::Rect& r) const {
+    if (!finite(r)) return Fit::hidden;
+    const double x0 = std::min(r.origin.x, r.origin.x + r.size.width);
+    const double x1 = std::max(r.origin.x, r.origin.x + r.size.width);
+    const double y0 = std::min(r.origin.y, r.origin.y + r.size.height);
+    const double y1 = std::max(r.origin.y, r.origin.y + r.size.height);
+    const auto v = visible();
+    if (x1 < v.x0 || x0 > v.x1 || y1 < v.y0 || y0 > v.y1) return Fit::hidden;
+    return near({x0, y0}) && near({x1, y1}) ? Fit::asIs : Fit::cut;
+  }
+
+  enum class Shape { rect, rounded, ellipse };
+  // Sets the shape's path; false when nothing of it can show.
+  bool shapePath(const cg::Rect& r, Shape shape, double radius = 0) {
+    const Fit f = fit(r);
+    if (f == Fit::hidden) return false;
+    if (f == Fit::asIs) {
+      switch (shape) {
+        case Shape::rect: cairo_rectangle(cr_, r.origin.x, r.origin.y, r.size.width, r.size.height); break;
+        case Shape::rounded: roundedPath(cr_, r, radius); break;
+        case Shape::ellipse: ellipsePath(cr_, r); break;
+      }
+      return true;
+    }
+    namespace d = sim::detail;
+    const auto outline = shape == Shape::rect      ? d::rectOutline(r)
+                         : shape == Shape::rounded ? d::roundedRectOutline(r, radius)
+                                                   : d::ellipseOutline(r);
+    const auto polygon = d::clipConvex(outline, visible());
+    if (polygon.empty()) return false;
+    cairo_move_to(cr_, polygon[0].x, polygon[0].y);
+    for (std::size_t i = 1; i < polygon.size(); ++i) cairo_line_to(cr_, polygon[i].x, polygon[i].y);
+    cairo_close_path(cr_);
+    return true;
+  }
+
   void note(const char* op, const cg::Rect& r, const cg::Color& c, std::string text = {}) {
     if (record_) record_->push_back({op, r, c, lineWidth_, std::move(text)});
   }

@@ -59,6 +59,10 @@ void resetDisplayCallbacks();
 void resetWindows();
 void resetHid();
 
+// The hosted program takes the instance lock before anything lists the running
+// applications, and keeps it for the life of the process.
+void claimInstance();
+
 // --- the program as a simulated process ---------------------------------------------
 // What each family drops when the program ends: what the process owned goes, the
 // world stays.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -26,12 +27,19 @@ Nanos realNow() {
   return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() - kUnixTo2001;
 }
 
-// A duration in seconds as nanoseconds; negative and NaN give 0, huge ones a century.
+// The last time the clock can count; later times stop there (the year 2293).
+constexpr Nanos kEnd = std::numeric_limits<Nanos>::max();
+
+// A duration in seconds as nanoseconds; negative and NaN give 0, one longer than
+// the clock can count its whole range.
 Nanos toNanos(double seconds) {
-  constexpr double kMax = 100.0 * 365 * 86400;
   if (!(seconds > 0)) return 0;
-  return static_cast<Nanos>(std::llround(std::min(seconds, kMax) * 1e9));
+  const double ns = seconds * 1e9;
+  return ns < 0x1p63 ? static_cast<Nanos>(std::llround(ns)) : kEnd;
 }
+
+// A time `d` (not negative) after `t`, stopping at the clock's end.
+Nanos later(Nanos t, Nanos d) { return d > kEnd - t ? kEnd : t + d; }
 
 struct Item {
   std::string mode;
@@ -108,10 +116,11 @@ class TimerImpl : public rl::Timer, public std::enable_shared_from_this<TimerImp
       const Nanos step = interval_ > 0 ? interval_ : 100000;
       std::lock_guard lock(loop().m);
       // Firings missed while the loop ran in another mode are skipped, not replayed.
-      Nanos next = when + step;
+      Nanos next = later(when, step);
       const Nanos now = loop().now();
-      if (next <= now) next = when + step * ((now - when) / step + 1);
-      arm(next);
+      if (next <= now) next = later(now - (now - when) % step, step);
+      // A firing at the clock's end never comes back: it would repeat with no time passing.
+      if (next < kEnd) arm(next);
     }
   }
 
@@ -162,7 +171,7 @@ std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, Block block,
   auto timer = std::make_shared<TimerImpl>(toNanos(interval), repeats, std::move(block), std::string(mode));
   Loop& l = loop();
   std::lock_guard lock(l.m);
-  timer->arm(l.now() + toNanos(interval));
+  timer->arm(later(l.now(), toNanos(interval)));
   return timer;
 }
 
@@ -175,7 +184,7 @@ void async(Block block) {
 void asyncAfter(double seconds, Block block) {
   Loop& l = loop();
   std::lock_guard lock(l.m);
-  l.add(l.now() + toNanos(seconds), std::string(kCommonModes), std::move(block));
+  l.add(later(l.now(), toNanos(seconds)), std::string(kCommonModes), std::move(block));
 }
 
 void run() {
@@ -261,7 +270,7 @@ void advance(double seconds) {
   {
     Loop& l = loop();
     std::lock_guard lock(l.m);
-    until = l.virtualNow + toNanos(seconds);
+    until = later(l.virtualNow, toNanos(seconds));
   }
   drain(until);
 }

@@ -2,10 +2,14 @@
 // per contact, placed by its share of the touch surface.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/display.h"
 #include "engine/overlay.h"
 #include "engine/settings.h"
 #include "platform/sim/window_server.h"
+#include "support/picture_pixels.h"
 #include "support/ui_fixture.h"
 
 namespace {
@@ -13,6 +17,8 @@ namespace {
 using namespace orvessa;
 using testing_support::builtinDisplay;
 using testing_support::externalDisplay;
+using testing_support::largestDifference;
+using testing_support::Picture;
 
 class OverlayTest : public testing_support::SimTest {
  protected:
@@ -93,6 +99,56 @@ TEST_F(OverlayTest, EachContactIsAFilledAndStrokedCircleAtItsShareOfTheScreen) {
   ASSERT_EQ(ops.size(), 4u);
   EXPECT_DOUBLE_EQ(ops[0].rect.origin.x, 960 - 40);
   EXPECT_DOUBLE_EQ(ops[2].rect.origin.y, -40);
+}
+
+Picture pictureOfTheDisplay(const std::string& name) {
+  const std::string path = testing_support::picturePath(name);
+  EXPECT_TRUE(sim::saveDisplayPNG(2, path)) << name;
+  return testing_support::readPicture(path);
+}
+
+TEST_F(OverlayTest, AnAbsurdCircleSizeDrawsWhatTheScreenShowsOfIt) {
+  const double M = TOUCH_MAX, inf = std::numeric_limits<double>::infinity();
+  sim::setCursor({100, 100});  // on the other display, out of these pictures
+  updateFeedback({});
+  const Picture bare = pictureOfTheDisplay("overlay-bare.png");
+  // A circle round the middle reaching past every corner, drawn as it is: the
+  // whole screen tinted, its rim out of sight.
+  store().set("feedbackSize", 5000.0);
+  reloadConfig();
+  updateFeedback({{M / 2, M / 2, 30}});
+  const Picture tinted = pictureOfTheDisplay("overlay-tinted.png");
+  ASSERT_EQ(bare.width, 1920);
+  ASSERT_EQ(tinted.pixels.size(), bare.pixels.size());
+  ASSERT_NE(tinted.at(0, 0), bare.at(0, 0));
+
+  struct Case {
+    double size;
+    const Picture& looks;
+  };
+  // A size that is no number at all draws nothing.
+  const Case cases[] = {{1e25, tinted}, {1e300, tinted}, {inf, bare}, {std::nan(""), bare}};
+  for (const auto& c : cases) {
+    store().set("feedbackSize", c.size);
+    reloadConfig();
+    updateFeedback({{M / 2, M / 2, 30}});
+    const Picture got = pictureOfTheDisplay("overlay-absurd.png");
+    ASSERT_EQ(got.pixels.size(), bare.pixels.size()) << c.size;
+    EXPECT_EQ(largestDifference(got, c.looks, 0, got.width), 0) << c.size;
+  }
+
+  // A circle a million points across whose left edge runs down the middle of the
+  // screen (x = 960, bowing out by under a sixth of a point): bare to its left,
+  // tinted to its right, the rim on the edge.
+  store().set("feedbackSize", 2e6);
+  reloadConfig();
+  updateFeedback({{(960 + 1e6) / 1920 * M, M / 2, 30}});
+  const Picture half = pictureOfTheDisplay("overlay-half.png");
+  ASSERT_EQ(half.pixels.size(), bare.pixels.size());
+  EXPECT_EQ(largestDifference(half, bare, 0, 958), 0);
+  EXPECT_EQ(largestDifference(half, tinted, 963, half.width), 0);
+  EXPECT_NE(half.at(959, 540), bare.at(959, 540)) << "the rim";
+  EXPECT_NE(half.at(960, 540), tinted.at(960, 540)) << "the rim";
 }
 
 TEST_F(OverlayTest, SwitchingTheSettingOffHidesItAndOnShowsItAgainWithTheSameWindow) {

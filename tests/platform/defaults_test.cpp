@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +121,59 @@ TEST_F(DefaultsTest, ACorruptFileIsKeptAsideReportedOnceAndTheStoreStartsEmpty) 
     EXPECT_EQ(store().doubleForKey("b"), 2);
   }
 }
+
+// Something in the settings file's place that the store cannot read.
+struct Unreadable {
+  const char* what;
+  bool rootReadsIt;
+  void (*make)(const std::string& path);
+  friend void PrintTo(const Unreadable& u, std::ostream* os) { *os << u.what; }
+};
+
+class UnreadableFileTest : public DefaultsTest, public testing::WithParamInterface<Unreadable> {};
+
+TEST_P(UnreadableFileTest, IsLeftInPlaceReportedOnceAndNeverWritten) {
+  if (GetParam().rootReadsIt && ::geteuid() == 0) GTEST_SKIP() << "root reads " << GetParam().what;
+  std::filesystem::create_directories(sys::homeFolder() + "/Library/Preferences");
+  GetParam().make(path());
+  sim::setHome(sys::homeFolder());  // forget the loaded store
+  namespace fs = std::filesystem;
+  const auto before = fs::status(path());
+
+  EXPECT_TRUE(store().keys().empty());
+  store().set("a", 1.0);
+  store().remove("a");
+  EXPECT_EQ(store().doubleForKey("b"), 0);
+  EXPECT_EQ(sim::stderrLines(),
+            std::vector<std::string>{"Settings file " + path() +
+                                     " cannot be read (left in place; settings will not be saved in this run); "
+                                     "starting with no stored settings."});
+  EXPECT_EQ(fs::status(path()).type(), before.type());
+  EXPECT_EQ(fs::status(path()).permissions(), before.permissions());
+  EXPECT_FALSE(fs::exists(path() + ".corrupt"));
+
+  // What the user had is still there once the file can be read again.
+  if (fs::is_regular_file(path())) {
+    fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(sys::readFile(path()), R"({"b": 2})");
+    sim::setHome(sys::homeFolder());
+    EXPECT_EQ(store().doubleForKey("b"), 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableFileTest,
+    testing::Values(Unreadable{"a file of mode 000", true,
+                               [](const std::string& path) {
+                                 std::ofstream(path) << R"({"b": 2})";
+                                 ::chmod(path.c_str(), 0);
+                               }},
+                    Unreadable{"a folder", false,
+                               [](const std::string& path) {
+                                 std::filesystem::create_directory(path);
+                                 std::ofstream(path + "/inside") << "x";
+                               }}),
+    [](const auto& row) { return row.param.rootReadsIt ? std::string("Mode000") : std::string("Folder"); });
 
 TEST_F(DefaultsTest, EachWriteNotifiesEveryObserverOnceOnTheMainQueue) {
   int a = 0, b = 0;

@@ -41,6 +41,19 @@ TEST_F(SimTest, TimersAndQueuedBlocksRunInTimeOrderAtTheirOwnTimes) {
   EXPECT_EQ(ticks, 60);
 }
 
+TEST_F(SimTest, TimeThatWouldPassTheClocksEndStopsThere) {
+  int ticks = 0, late = 0;
+  auto rep = rl::scheduleTimer(3e9, true, [&] { ++ticks; });  // every 95 years
+  rl::asyncAfter(1e300, [&] { ++late; });
+  for (int i = 0; i < 3; ++i) sim::advance(1e300);
+  EXPECT_DOUBLE_EQ(rl::absoluteTime(), sim::kClockEnd);
+  EXPECT_EQ(ticks, 2) << "in 2121 and 2216; the next would come after the end";
+  EXPECT_EQ(late, 1);
+  sim::advance(1);
+  EXPECT_DOUBLE_EQ(rl::absoluteTime(), sim::kClockEnd);
+  rep->invalidate();
+}
+
 TEST_F(SimTest, DefaultModeItemsWaitWhileAModalPanelRunsCommonOnesDoNot) {
   int timer = 0, queued = 0;
   auto t = rl::scheduleTimer(0.1, true, [&] { ++timer; });

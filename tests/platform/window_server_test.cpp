@@ -2,12 +2,16 @@
 // order, click-through windows, closing, and the application object.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 #include "platform/appkit.h"
 #include "platform/runloop.h"
 #include "platform/system.h"
 #include "platform/sim/window_server.h"
+#include "support/picture_pixels.h"
 #include "support/ui_fixture.h"
 
 namespace {
@@ -120,6 +124,75 @@ TEST_F(WindowServerTest, ColoursComeFromHueSaturationBrightnessAndSymbolsByName)
   EXPECT_TRUE(ns::Image::systemSymbolNamed("hand.tap"));
   EXPECT_TRUE(ns::Image::systemSymbolNamed("checkmark.seal.fill"));
   EXPECT_FALSE(ns::Image::systemSymbolNamed("no.such.symbol"));
+}
+
+// A view that draws what it is given, y downwards.
+struct Sketch : ns::View {
+  std::function<void(cg::Context&)> paint;
+  bool isFlipped() const override { return true; }
+  void draw(const cg::Rect&) override { paint(*ns::GraphicsContext::current()); }
+};
+
+TEST_F(WindowServerTest, AShapeFarLargerThanTheWindowDrawsJustWhatShowsOfIt) {
+  auto picture = [](const std::function<void(cg::Context&)>& paint) {
+    auto w = borderless({{0, 0}, {400, 300}}, ns::kNormalWindowLevel);
+    auto sketch = std::make_shared<Sketch>();
+    sketch->paint = [&paint](cg::Context& c) {
+      c.setFillColor({0.2, 0.5, 0.9, 0.6});
+      c.setStrokeColor({0.9, 0.3, 0.1, 1});
+      c.setLineWidth(3);
+      paint(c);
+    };
+    w->setContentView(sketch);
+    const std::string path = testing_support::picturePath("far-shape.png");
+    EXPECT_TRUE(sim::saveWindowPNG(*w, path));
+    return testing_support::readPicture(path);
+  };
+  const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    // Drawn with `far` at 1000 (cairo gets it as it is) and at 1e25, where only the
+    // part in the window can be handed on; the window shows the same, but for the
+    // shading of an edge that cairo may then work out another way. The shapes are
+    // placed on numbers that 1e25 does not swallow.
+    std::function<void(cg::Context&, double far)> paint;
+  };
+  const Case cases[] = {
+      {"a bar", [](cg::Context& c, double far) { c.fillRect({{50.5, 40.5}, {far, 20}}); }},
+      {"a frame's corner", [](cg::Context& c, double far) { c.strokeRect({{60.5, 80.5}, {far, far}}); }},
+      {"a rounded slab's top", [](cg::Context& c, double far) { c.fillRoundedRect({{-far, 150.5}, {2 * far, far}}, 12); }},
+      {"a rounded frame's side",
+       [](cg::Context& c, double far) { c.strokeRoundedRect({{300.5, -far}, {far, 2 * far}}, 30); }},
+      {"a slanted line", [](cg::Context& c, double far) { c.strokeLine({-far, -far / 4}, {far, far / 4}); }},
+      {"a steep line", [](cg::Context& c, double far) { c.strokeLine({far / 4, far}, {-far / 4, -far}); }},
+      {"a gradient band",
+       [](cg::Context& c, double far) {
+         c.fillLinearGradient({{-far, 220}, {2 * far, 30}}, {0, 0}, {400, 0}, {{1, 0, 0, 1}, {0, 0, 1, 0.5}});
+       }},
+      {"a clip",
+       [](cg::Context& c, double far) {
+         c.clipToRoundedRect({{250.5, -far}, {far, 2 * far}}, 20);
+         c.fillRect({{0, 0}, {400, 300}});
+       }},
+      // No number at all draws nothing, as does a shape wholly outside.
+      {"no numbers",
+       [nan, inf](cg::Context& c, double far) {
+         if (far < 1e6) return;
+         c.fillEllipseInRect({{nan, 0}, {10, 10}});
+         c.fillRect({{0, 0}, {inf, 10}});
+         c.strokeLine({0, nan}, {10, 10});
+         c.fillRoundedRect({{-inf, 0}, {inf, 20}}, 4);
+         c.strokeEllipseInRect({{far, far}, {far, far}});
+         c.drawText("far", {{far, 10}, {50, 20}}, {});
+       }},
+  };
+  for (const auto& c : cases) {
+    const auto sane = picture([&](cg::Context& ctx) { c.paint(ctx, 1000); });
+    const auto absurd = picture([&](cg::Context& ctx) { c.paint(ctx, 1e25); });
+    ASSERT_EQ(sane.pixels.size(), 400u * 300u) << c.what;
+    ASSERT_EQ(absurd.pixels.size(), sane.pixels.size()) << c.what;
+    EXPECT_LE(testing_support::largestDifference(absurd, sane, 0, 400), 12) << c.what;
+  }
 }
 
 TEST_F(WindowServerTest, APictureOfADisplayIsAPngOfItsSize) {

@@ -79,6 +79,7 @@ TEST(GestureCommands, AWrongGestureLineStopsWithItsReasonAndSendsNothing) {
       {"tap 1 1 size=20\n", "t.scn:4: bad size '20' (W,H)\n"},
       {"tap 1 1 size=20,70000\n", "t.scn:4: contact value out of range: 70000\n"},
       {"tap 1 1 every=0ms\n", "t.scn:4: every= must be longer than 0\n"},
+      {"tap 1 1 every=3000000000s\n", "t.scn:4: this would carry the virtual clock past its end (April 2293)\n"},
       {"tap 1 1 speed=2\n", "t.scn:4: unknown option speed=\n"},
       {"drag 1 1 2 2\n",
        "t.scn:4: drag [NAME] X1 Y1 X2 Y2 DURATION [rest=DURATION] [size=W,H] [every=DURATION]\n"},

@@ -138,12 +138,15 @@ TEST(HidCommands, ReplayPlaysARecordingAtItsRecordedTimes) {
   }
   std::ofstream(dir / "touch.hid") << "# a recorded SiS controller\nR: 2 a1 01\nN: SiS Touch\nP: usb-1\nI: 3 0457 0819\n"
                                    << "E: 10.000000 64" << bytes << "\nE: 10.250000 64" << bytes << "\n";
-  std::ofstream(dir / "t.scn") << "display add id=1 bounds=0,0,800,600\ndevice add recording touch.hid\n"
-                               << "launch --debug\nwait 1s\nreplay touch touch.hid\n";
-  std::ifstream in(dir / "t.scn");
-  std::ostringstream text;
-  text << in.rdbuf();
-  Outcome r = run(text.str(), (dir / "t.scn").string());
+  // A recording that would last past the virtual clock's end is refused before its first report.
+  std::ofstream(dir / "late.hid") << "R: 2 a1 01\nI: 3 0457 0819\nE: 1 64" << bytes << "\nE: 1e300 64" << bytes << "\n";
+  const std::string world = "display add id=1 bounds=0,0,800,600\ndevice add recording touch.hid\nlaunch --debug\n";
+  Outcome late = run(world + "replay touch late.hid\n", (dir / "t.scn").string());
+  EXPECT_EQ(late.status, 2);
+  EXPECT_EQ(late.err, (dir / "t.scn").string() + ":4: this would carry the virtual clock past its end (April 2293)\n");
+  EXPECT_EQ(late.out.find("tip="), std::string::npos) << late.out;
+
+  Outcome r = run(world + "wait 1s\nreplay touch touch.hid\n", (dir / "t.scn").string());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "0.000 note device attached touch 0457:0819 \"SiS Touch\"\n"

@@ -1,4 +1,5 @@
-// Two real processes of the program: the second one leaves at once.
+// Real processes of the program: of two copies for one home folder, the second
+// one leaves at once.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -52,6 +54,61 @@ std::string readUntil(int fd, const std::string& want, std::chrono::seconds limi
     out.append(buf, static_cast<std::size_t>(n));
   }
   return out;
+}
+
+constexpr const char* kReady = "DEBUG : touche l'écran, j'affiche les doigts détectés.\n";
+
+std::string makeHome() {
+  char tmpl[] = "/tmp/orvessa-proc-XXXXXX";
+  return mkdtemp(tmpl) ? std::string(tmpl) : std::string();
+}
+
+// The children of a test and their home folders, ended, reaped and removed
+// however the test ends.
+struct Children {
+  std::vector<std::string> homes;
+  std::vector<Child> all;
+  ~Children() {
+    for (const Child& c : all) {
+      if (c.pid > 0 && kill(c.pid, SIGTERM) == 0) waitpid(c.pid, nullptr, 0);
+      if (c.errFd >= 0) close(c.errFd);
+    }
+    for (const auto& home : homes) std::filesystem::remove_all(home);
+  }
+};
+
+TEST(TwoProcesses, OfTwoCopiesStartedTogetherExactlyOneKeepsRunning) {
+  constexpr int kTries = 20;
+  constexpr int kPairs = 3;  // each pair with its own home folder, all at the same moment
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    SCOPED_TRACE("try " + std::to_string(attempt));
+    Children children;
+    for (int p = 0; p < kPairs; ++p) children.homes.push_back(makeHome());
+    for (int p = 0; p < kPairs; ++p)
+      for (int copy = 0; copy < 2; ++copy) children.all.push_back(start(children.homes[p], "--debug"));
+    for (int p = 0; p < kPairs; ++p) {
+      Child* pair[2] = {&children.all[2 * p], &children.all[2 * p + 1]};
+      ASSERT_GT(pair[0]->pid, 0);
+      ASSERT_GT(pair[1]->pid, 0);
+      // The copy that leaves does so during its start-up.
+      int ended = -1, status = -1;
+      for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+           ended < 0 && std::chrono::steady_clock::now() < end;) {
+        for (int i = 0; i < 2 && ended < 0; ++i)
+          if (waitpid(pair[i]->pid, &status, WNOHANG) == pair[i]->pid) ended = i;
+        if (ended < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      ASSERT_GE(ended, 0) << "pair " << p << ": both copies kept running";
+      Child& left = *pair[ended];
+      Child& stayed = *pair[1 - ended];
+      left.pid = -1;
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "pair " << p << ": status " << status;
+      EXPECT_EQ(readUntil(left.errFd, "", std::chrono::seconds(5)), "") << "pair " << p;
+      const std::string out = readUntil(stayed.errFd, kReady, std::chrono::seconds(20));
+      EXPECT_NE(out.find(kReady), std::string::npos) << "pair " << p << ": " << out;
+      EXPECT_EQ(waitpid(stayed.pid, &status, WNOHANG), 0) << "pair " << p << ": neither copy keeps running";
+    }
+  }
 }
 
 TEST(TwoProcesses, TheSecondCopyExitsWithStatusZeroAndNoOutput) {

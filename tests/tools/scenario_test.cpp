@@ -92,4 +92,34 @@ TEST(ScenarioRunner, EachEndOfTheProgramIsANoteAndItMayBeLaunchedAgain) {
   EXPECT_EQ(r.out, "0.000 note exit 0\n1000.000 note exit 0\n");
 }
 
+TEST(ScenarioErrors, NumbersWithTwoSignsAndTimesPastTheClocksEndAreWrongLines) {
+  struct Case {
+    const char* text;
+    std::string message;
+  };
+  // The virtual clock starts in 2026 and counts int64 nanoseconds since 2001.
+  const std::string pastTheEnd = "this would carry the virtual clock past its end (April 2293)\n";
+  const Case cases[] = {
+      {"display remove id=--9223372036854775808\n", "t.scn:1: bad display id '--9223372036854775808'\n"},
+      {"display remove id=--5\n", "t.scn:1: bad display id '--5'\n"},
+      {"display remove id=0x-5\n", "t.scn:1: bad display id '0x-5'\n"},
+      {"display remove id=-0x-5\n", "t.scn:1: bad display id '-0x-5'\n"},
+      {"display remove id=-\n", "t.scn:1: bad display id '-'\n"},
+      // The lowest value reads as a number, and is then out of range for an id.
+      {"display remove id=-9223372036854775808\n", "t.scn:1: display id out of range: -9223372036854775808\n"},
+      {"display remove id=9223372036854775808\n", "t.scn:1: bad display id '9223372036854775808'\n"},
+      {"defaults write k -float +-5\n", "t.scn:1: bad number '+-5'\n"},
+      {"defaults write k -float ++5\n", "t.scn:1: bad number '++5'\n"},
+      {"wait 1e300s\n", "t.scn:1: " + pastTheEnd},
+      {"wait 3000000000s\nwait 3000000000s\nwait 3000000000s\n", "t.scn:3: " + pastTheEnd},
+      // Up to the clock's last second, and not one more.
+      {"wait 8434453636s\nwait 1s\n", "t.scn:2: " + pastTheEnd},
+  };
+  for (const auto& c : cases) {
+    auto r = testing_support::runScenario(c.text);
+    EXPECT_EQ(r.status, 2) << c.text;
+    EXPECT_EQ(r.err, c.message) << c.text;
+  }
+}
+
 }  // namespace

@@ -125,7 +125,9 @@ void launchCommand(Runner& runner, const Args& args) {
 
 void waitCommand(Runner&, const Args& args) {
   if (args.size() != 1) throw CommandError{"wait DURATION"};
-  sim::advance(parseDuration(args[0]));
+  const double seconds = parseDuration(args[0]);
+  requireTimeLeft(seconds);
+  sim::advance(seconds);
 }
 
 }  // namespace

@@ -106,6 +106,7 @@ class GestureLine {
 
   // Each frame at its turn; the next command's first frame comes one interval after the last.
   void play(const std::vector<Frame>& frames) const {
+    requireTimeLeft(static_cast<double>(frames.size()) * every_);
     for (const auto& frame : frames) {
       sendSisFrame(device_, frame);
       sim::advance(every_);

@@ -1,4 +1,5 @@
 // Commands that attach HID devices and make them send reports.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -192,6 +193,9 @@ void replayCommand(Runner& runner, const Args& args) {
   if (rec.events.empty()) return;
   // Each report at its recorded time, counted from now.
   const double start = sim::elapsed(), t0 = rec.events.front().time;
+  double last = t0;
+  for (const auto& e : rec.events) last = std::max(last, e.time);
+  requireTimeLeft(last - t0);
   for (const auto& e : rec.events) {
     const double due = start + (e.time - t0) - sim::elapsed();
     if (due > 0) sim::advance(due);

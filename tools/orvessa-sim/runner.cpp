@@ -157,29 +157,30 @@ double parseNumber(const std::string& text, const std::string& what) {
   double v = 0;
   const char* b = text.data();
   const char* e = b + text.size();
-  if (b != e && *b == '+') ++b;
+  // A plus is skipped unless a minus follows it: from_chars would read a second sign.
+  if (b != e && *b == '+' && (e - b < 2 || b[1] != '-')) ++b;
   auto res = std::from_chars(b, e, v);
   if (res.ec != std::errc() || res.ptr != e) throw CommandError{"bad " + what + " '" + text + "'"};
   return v;
 }
 
 long long parseInteger(const std::string& text, const std::string& what) {
-  long long v = 0;
-  int base = 10;
+  // The digits are read without a sign, so that none may follow the minus and the
+  // lowest value is reached without negating its opposite, which does not fit.
   std::string_view s = text;
-  bool neg = false;
-  if (!s.empty() && s[0] == '-') {
-    neg = true;
-    s.remove_prefix(1);
-  }
+  const bool neg = !s.empty() && s[0] == '-';
+  if (neg) s.remove_prefix(1);
+  int base = 10;
   if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
     base = 16;
     s.remove_prefix(2);
   }
-  auto res = std::from_chars(s.data(), s.data() + s.size(), v, base);
-  if (s.empty() || res.ec != std::errc() || res.ptr != s.data() + s.size())
+  unsigned long long magnitude = 0;
+  auto res = std::from_chars(s.data(), s.data() + s.size(), magnitude, base);
+  const unsigned long long limit = neg ? 1ULL << 63 : (1ULL << 63) - 1;
+  if (s.empty() || res.ec != std::errc() || res.ptr != s.data() + s.size() || magnitude > limit)
     throw CommandError{"bad " + what + " '" + text + "'"};
-  return neg ? -v : v;
+  return neg ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
 }
 
 double parseDuration(const std::string& text) {
@@ -196,6 +197,11 @@ double parseDuration(const std::string& text) {
     }
   }
   throw CommandError{"bad duration '" + text + "' (for example 16ms or 2s)"};
+}
+
+void requireTimeLeft(double seconds) {
+  if (!(seconds <= sim::kClockEnd - sim::now()))
+    throw CommandError{"this would carry the virtual clock past its end (April 2293)"};
 }
 
 std::string formatNumber(double v) {

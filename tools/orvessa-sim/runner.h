@@ -66,6 +66,8 @@ Options parseOptions(const Args& args, std::size_t from = 0);
 double parseNumber(const std::string& text, const std::string& what);
 long long parseInteger(const std::string& text, const std::string& what);  // decimal or 0x..
 double parseDuration(const std::string& text);                            // "16ms", "2s", "500us"
+// A wrong line when letting that much time pass would carry the virtual clock past its end.
+void requireTimeLeft(double seconds);
 std::string formatNumber(double v);  // shortest exact form
 cg::Rect parseRect(const std::string& text);  // "X,Y,W,H"
 
