@@ -14,7 +14,7 @@
 #include "app/startup.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/events_control.h"
-#include "platform/sim/hid_devices.h"
+#include "platform/sim/hid_control.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/decoders.h"
 #include "engine/settings.h"
 #include "platform/sim/desktop.h"
-#include "platform/sim/hid_devices.h"
+#include "platform/sim/hid_control.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/sim/desktop.h"
-#include "platform/sim/hid_devices.h"
+#include "platform/sim/hid_control.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string why;

@@ -220,8 +220,8 @@ namespace defaults {
 Store& Store::standard() {
   auto& store = standardStore();
   if (!store) {
-    const auto& w = sim::detail::world();
-    store = std::make_unique<FileStore>(sys::homeFolder() + "/Library/Preferences/" + w.bundleId + ".json");
+    store = std::make_unique<FileStore>(sys::homeFolder() + "/Library/Preferences/" + sim::detail::process().bundleId +
+                                        ".json");
   }
   return *store;
 }
@@ -229,5 +229,9 @@ Store& Store::standard() {
 }  // namespace defaults
 
 namespace sim::detail {
-void resetDefaults() { standardStore().reset(); }
+// The store is read from its file when first asked for, so dropping it is enough for a
+// new world, a new home folder, or a program that starts again.
+void resetDefaults(bool) { standardStore().reset(); }
+void endDefaultsProgram() { standardStore().reset(); }
+void settingsHomeChanged() { standardStore().reset(); }
 }  // namespace sim::detail

@@ -1,12 +1,6 @@
-// The world of the simulated desktop, its reset and the hosting of the program.
+// The simulated desktop as a whole: its families, the reset of the world, the
+// hosting of the program, and the program as a process that ends and starts again.
 #include "platform/sim/desktop.h"
-
-#include <pwd.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "platform/sim/internal.h"
 #include "platform/system.h"
@@ -15,18 +9,39 @@ namespace sim {
 
 namespace detail {
 
-World& world() {
-  static World instance;
+Process& process() {
+  static Process instance;
   return instance;
 }
 
 namespace {
+
+struct Family {
+  void (*reset)(bool hosted);
+  void (*programEnded)();  // nothing when the program owns nothing there
+};
+
+// Every family of the desktop, once. The run loop comes first, so that nothing queued
+// for the old world runs while the others start afresh.
+constexpr Family kFamilies[] = {
+    {resetClock, endClockProgram},       {resetSystem, nullptr},
+    {resetDisplays, endDisplaysProgram}, {resetWorkspace, endWorkspaceProgram},
+    {resetEvents, nullptr},              {resetKeyboard, nullptr},
+    {resetHid, endHidProgram},           {resetWindows, endWindowsProgram},
+    {resetDefaults, endDefaultsProgram},
+};
+
 int programDepth = 0;
 std::function<void(int)> exitSink;
 int lastExitStatus = 0;
-}  // namespace
 
-bool insideProgram() { return programDepth > 0; }
+void startWorld(bool hosted) {
+  for (const auto& f : kFamilies) f.reset(hosted);
+  exitSink = nullptr;
+  lastExitStatus = 0;
+}
+
+}  // namespace
 
 bool asProgram(const std::function<void()>& code) {
   struct Depth {
@@ -46,58 +61,20 @@ bool asProgram(const std::function<void()>& code) {
 }
 
 void endProgram(int status) {
-  auto& w = world();
-  if (!w.self) return;  // it has ended already
-  if (w.frontmost == w.self->processIdentifier) w.frontmost.reset();
-  w.self.reset();
-  endClockProgram();
-  resetWindows();
-  resetDefaults();  // the next process reads the settings file again
-  resetDisplayCallbacks();
-  endHidProgram();
-  w.wsObservers.clear();
+  auto& p = process();
+  if (!p.self) return;  // it has ended already
+  for (const auto& f : kFamilies)
+    if (f.programEnded) f.programEnded();
+  p.self.reset();
   lastExitStatus = status;
   if (exitSink) exitSink(status);
 }
 
 }  // namespace detail
 
-namespace {
-
-std::string realHome() {
-  if (const char* h = std::getenv("HOME"); h && *h) return h;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return "/tmp";
-}
-
-void removeCreatedHome(detail::World& w) {
-  if (w.createdHome.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove_all(w.createdHome, ec);
-  w.createdHome.clear();
-}
-
-}  // namespace
-
 void reset() {
-  auto& w = detail::world();
-  removeCreatedHome(w);
-  // The last temporary home goes when the process ends.
-  static const bool cleanUpAtExit = std::atexit([] { removeCreatedHome(detail::world()); }) == 0;
-  (void)cleanUpAtExit;
-  std::string created;
-  std::string tmpl = (std::filesystem::temp_directory_path() / "orvessa-home-XXXXXX").string();
-  if (char* dir = ::mkdtemp(tmpl.data())) created = dir;
-  w = detail::World{};
-  w.createdHome = created;
-  w.home = created.empty() ? std::string("/tmp") : created;
-  detail::resetClock(false);
-  detail::resetDefaults();
-  detail::resetDisplayCallbacks();
-  detail::resetWindows();
-  detail::resetHid();
-  setStderrSink(nullptr);
-  setExitSink(nullptr);
+  detail::process() = detail::Process{};
+  detail::startWorld(false);
 }
 
 void useDefaultWorld() {
@@ -106,51 +83,22 @@ void useDefaultWorld() {
 }
 
 void hostReal(std::string bundleId, int argc, char** argv) {
-  auto& w = detail::world();
-  removeCreatedHome(w);
-  w = detail::World{};
-  w.realHost = true;
-  w.bundleId = std::move(bundleId);
-  w.home = realHome();
-  for (int i = 0; i < argc; ++i) w.args.emplace_back(argv[i]);
-  w.self = ws::RunningApplication{w.bundleId, "Orvessa", ws::ActivationPolicy::accessory, sys::pid()};
-  detail::claimInstance();
-  detail::resetClock(true);
-  detail::resetDefaults();
-  detail::resetDisplayCallbacks();
-  detail::resetWindows();
-  detail::resetHid();
-  setStderrSink(nullptr);
-}
-
-void addApp(const ws::RunningApplication& app) { detail::world().apps.push_back(app); }
-
-bool removeApp(std::int32_t pid) {
-  auto& apps = detail::world().apps;
-  auto n = std::erase_if(apps, [pid](const ws::RunningApplication& a) { return a.processIdentifier == pid; });
-  if (detail::world().frontmost == pid) detail::world().frontmost.reset();
-  return n > 0;
-}
-
-void setFrontmost(std::optional<std::int32_t> pid) { detail::world().frontmost = pid; }
-
-void setInputMonitoring(bool granted) { detail::world().inputMonitoring = granted; }
-void setAccessibility(bool granted) { detail::world().accessibility = granted; }
-bool inputMonitoring() { return detail::world().inputMonitoring; }
-bool accessibility() { return detail::world().accessibility; }
-void setPreferredLanguages(std::vector<std::string> languages) { detail::world().languages = std::move(languages); }
-
-void setHome(std::string path) {
-  detail::world().home = std::move(path);
-  detail::resetDefaults();  // the store lives under the home folder
+  auto& p = detail::process();
+  p = detail::Process{};
+  p.realHost = true;
+  p.bundleId = std::move(bundleId);
+  for (int i = 0; i < argc; ++i) p.args.emplace_back(argv[i]);
+  p.self = ws::RunningApplication{p.bundleId, "Orvessa", ws::ActivationPolicy::accessory, sys::pid()};
+  detail::startWorld(true);
+  detail::claimInstance();  // under the real home folder, before anything lists the running copies
 }
 
 LaunchResult launch(const std::function<int()>& entry, std::vector<std::string> args) {
-  auto& w = detail::world();
-  w.args = {"orvessa"};
-  w.args.insert(w.args.end(), args.begin(), args.end());
+  auto& p = detail::process();
+  p.args = {"orvessa"};
+  p.args.insert(p.args.end(), args.begin(), args.end());
   // The program is a running application from its first instruction on.
-  w.self = ws::RunningApplication{w.bundleId, "Orvessa", ws::ActivationPolicy::regular, sys::pid()};
+  p.self = ws::RunningApplication{p.bundleId, "Orvessa", ws::ActivationPolicy::regular, sys::pid()};
   int status = 0;
   if (!detail::asProgram([&] { status = entry(); })) return {true, detail::lastExitStatus};
   if (runLoopRunning()) return {false, status};
@@ -159,7 +107,7 @@ LaunchResult launch(const std::function<int()>& entry, std::vector<std::string> 
   return {true, status};
 }
 
-bool programRunning() { return detail::world().self.has_value(); }
+bool programRunning() { return detail::process().self.has_value(); }
 
 void setExitSink(std::function<void(int status)> sink) { detail::exitSink = std::move(sink); }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/sim/displays_control.h"
 #include "platform/sim/internal.h"
 
 namespace {
@@ -16,14 +17,20 @@ constexpr std::uint32_t kSetModeFlag = 1u << 3;
 constexpr std::uint32_t kAddFlag = 1u << 4;
 constexpr std::uint32_t kRemoveFlag = 1u << 5;
 
+// The display family: the displays, and the program's reconfiguration callbacks.
+std::vector<DisplaySpec>& list() {
+  static std::vector<DisplaySpec> displays;
+  return displays;
+}
+
 const DisplaySpec* find(cg::DirectDisplayID id) {
-  for (const auto& d : sim::detail::world().displays)
+  for (const auto& d : list())
     if (d.id == id) return &d;
   return nullptr;
 }
 
 const DisplaySpec* mainDisplay() {
-  const auto& ds = sim::detail::world().displays;
+  const auto& ds = list();
   for (const auto& d : ds)
     if (d.main) return &d;
   return ds.empty() ? nullptr : &ds.front();
@@ -57,7 +64,7 @@ ns::Screen screenOf(const DisplaySpec& d, double mainHeight) {
 namespace cg {
 
 Error getActiveDisplayList(std::uint32_t maxDisplays, DirectDisplayID* displays, std::uint32_t* displayCount) {
-  const auto& ds = sim::detail::world().displays;
+  const auto& ds = list();
   std::uint32_t n = static_cast<std::uint32_t>(ds.size());
   if (displays) {
     n = std::min(n, maxDisplays);
@@ -131,7 +138,7 @@ std::vector<Screen> screens() {
   if (!m) return out;
   const double mainHeight = m->bounds.size.height;
   out.push_back(screenOf(*m, mainHeight));
-  for (const auto& d : sim::detail::world().displays)
+  for (const auto& d : list())
     if (&d != m) out.push_back(screenOf(d, mainHeight));
   return out;
 }
@@ -147,11 +154,15 @@ std::optional<Screen> mainScreen() {
 namespace sim {
 
 namespace detail {
-void resetDisplayCallbacks() { callbacks().clear(); }
+void resetDisplays(bool) {
+  list().clear();
+  callbacks().clear();
+}
+void endDisplaysProgram() { callbacks().clear(); }
 }  // namespace detail
 
 void addDisplay(const DisplaySpec& display) {
-  auto& ds = detail::world().displays;
+  auto& ds = list();
   if (display.main)
     for (auto& d : ds) d.main = false;
   ds.push_back(display);
@@ -159,7 +170,7 @@ void addDisplay(const DisplaySpec& display) {
 }
 
 bool removeDisplay(std::uint32_t id) {
-  auto& ds = detail::world().displays;
+  auto& ds = list();
   auto it = std::find_if(ds.begin(), ds.end(), [id](const DisplaySpec& d) { return d.id == id; });
   if (it == ds.end()) return false;
   ds.erase(it);
@@ -168,7 +179,7 @@ bool removeDisplay(std::uint32_t id) {
 }
 
 bool changeDisplay(const DisplaySpec& display) {
-  auto& ds = detail::world().displays;
+  auto& ds = list();
   auto it = std::find_if(ds.begin(), ds.end(), [&](const DisplaySpec& d) { return d.id == display.id; });
   if (it == ds.end()) return false;
   if (display.main)
@@ -178,6 +189,6 @@ bool changeDisplay(const DisplaySpec& display) {
   return true;
 }
 
-std::vector<DisplaySpec> displays() { return detail::world().displays; }
+std::vector<DisplaySpec> displays() { return list(); }
 
 }  // namespace sim

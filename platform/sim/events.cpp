@@ -1,6 +1,5 @@
 // The simulated event system: sources, events and their fields, posting (every
-// posted event is logged; without Accessibility it is dropped), the cursor and
-// the window list.
+// posted event is logged; without Accessibility it is dropped) and the cursor.
 #include "platform/events.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include "platform/sim/event_storage.h"
 #include "platform/sim/events_control.h"
 #include "platform/sim/internal.h"
+#include "platform/system.h"
 
 namespace cg {
 
@@ -22,6 +22,22 @@ struct Event {
 
 namespace {
 
+// The event family: the log of posted events, the cursor, injected failures.
+struct Events {
+  std::vector<sim::PostedEvent> log;
+  std::function<void(const sim::PostedEvent&)> sink;
+  bool logKept = true;
+  cg::Point cursor;
+  bool cursorAssociated = true;
+  std::function<bool()> creationFails;
+  bool sourceCreationFails = false;
+};
+
+Events& eventState() {
+  static Events instance;
+  return instance;
+}
+
 class Source final : public cg::EventSource {
  public:
   explicit Source(cg::EventSourceStateID state) : state_(state) {}
@@ -33,8 +49,8 @@ class Source final : public cg::EventSource {
 
 // A new event at the cursor, or nothing when the world makes this creation fail.
 cg::EventRef newEvent(const std::shared_ptr<cg::EventSource>& source, cg::EventType type) {
-  auto& w = sim::detail::world();
-  if (w.eventCreationFails && w.eventCreationFails()) return nullptr;
+  auto& w = eventState();
+  if (w.creationFails && w.creationFails()) return nullptr;
   auto ev = std::allocate_shared<cg::Event>(sim::detail::RecyclingAllocator<cg::Event>{});
   ev->e.hadSource = source != nullptr;
   if (source) ev->e.sourceState = source->stateID();
@@ -53,7 +69,7 @@ bool isMouseEvent(cg::EventType t) {
 namespace cg {
 
 std::shared_ptr<EventSource> eventSourceCreate(EventSourceStateID state) {
-  if (sim::detail::world().eventSourceCreationFails) return nullptr;
+  if (eventState().sourceCreationFails) return nullptr;
   return std::make_shared<Source>(state);
 }
 
@@ -110,40 +126,32 @@ double eventGetDoubleValueField(const Event& event, EventField field) {
 void eventSetDoubleValueField(Event& event, EventField field, double value) { event.doubles.set(field, value); }
 
 void eventPost(EventTapLocation tap, const Event& event) {
-  auto& w = sim::detail::world();
-  const bool dropped = !w.accessibility;
+  auto& w = eventState();
+  const bool dropped = !sys::isProcessTrusted();
   if (!dropped && isMouseEvent(event.e.type)) w.cursor = event.e.location;
   // The program on its own runs for days and nobody reads the log there.
-  const bool logged = !w.realHost && w.eventLogKept;
-  if (!logged && !w.eventSink) return;  // nobody looks: no copy to make
+  const bool logged = !sim::detail::process().realHost && w.logKept;
+  if (!logged && !w.sink) return;  // nobody looks: no copy to make
   sim::PostedEvent posted = event.e;
   event.integers.copyTo(posted.integerFields);
   event.doubles.copyTo(posted.doubleFields);
   posted.tap = tap;
   posted.dropped = dropped;
-  if (logged) w.events.push_back(posted);
-  if (w.eventSink) {
-    auto sink = w.eventSink;  // the sink may replace itself
+  if (logged) w.log.push_back(posted);
+  if (w.sink) {
+    auto sink = w.sink;  // the sink may replace itself
     sink(posted);
   }
 }
 
 Error warpMouseCursorPosition(Point newCursorPosition) {
-  sim::detail::world().cursor = newCursorPosition;
+  eventState().cursor = newCursorPosition;
   return 0;
 }
 
 Error associateMouseAndMouseCursorPosition(bool connected) {
-  sim::detail::world().cursorAssociated = connected;
+  eventState().cursorAssociated = connected;
   return 0;
-}
-
-std::optional<std::vector<WindowInfo>> windowListCopyWindowInfo(WindowListOption, WindowID relativeToWindow) {
-  const auto& w = sim::detail::world();
-  if (!w.windowListAvailable) return std::nullopt;
-  // Every simulated window is on screen, so the options select the same list.
-  if (relativeToWindow != kNullWindowID) return std::vector<WindowInfo>{};
-  return w.windows;
 }
 
 bool rectMakeWithDictionaryRepresentation(const std::map<std::string, double>& dict, Rect* rect) {
@@ -175,13 +183,19 @@ bool rectContainsPoint(const Rect& rect, Point point) {
 
 namespace sim {
 
-std::vector<PostedEvent> postedEvents() { return detail::world().events; }
-void clearPostedEvents() { detail::world().events.clear(); }
-void setEventLogKept(bool kept) { detail::world().eventLogKept = kept; }
-void setEventSink(std::function<void(const PostedEvent&)> sink) { detail::world().eventSink = std::move(sink); }
-cg::Point cursorLocation() { return detail::world().cursor; }
-bool cursorAssociated() { return detail::world().cursorAssociated; }
-void setEventCreationFails(std::function<bool()> fails) { detail::world().eventCreationFails = std::move(fails); }
-void setEventSourceCreationFails(bool fails) { detail::world().eventSourceCreationFails = fails; }
+namespace detail {
+void resetEvents(bool) { eventState() = Events{}; }
+void moveCursor(cg::Point globalPoint) { eventState().cursor = globalPoint; }
+}  // namespace detail
+
+std::vector<PostedEvent> postedEvents() { return eventState().log; }
+void clearPostedEvents() { eventState().log.clear(); }
+void setEventLogKept(bool kept) { eventState().logKept = kept; }
+void setEventSink(std::function<void(const PostedEvent&)> sink) { eventState().sink = std::move(sink); }
+cg::Point cursorLocation() { return eventState().cursor; }
+void setCursor(cg::Point globalPoint) { eventState().cursor = globalPoint; }
+bool cursorAssociated() { return eventState().cursorAssociated; }
+void setEventCreationFails(std::function<bool()> fails) { eventState().creationFails = std::move(fails); }
+void setEventSourceCreationFails(bool fails) { eventState().sourceCreationFails = fails; }
 
 }  // namespace sim

@@ -47,6 +47,7 @@ void setEventLogKept(bool kept);
 void setEventSink(std::function<void(const PostedEvent&)> sink);
 
 cg::Point cursorLocation();
+void setCursor(cg::Point globalPoint);  // moves the cursor, as the user's hand would
 bool cursorAssociated();  // the last value given to associateMouseAndMouseCursorPosition
 
 // Decides, for each event about to be created, whether its creation fails.

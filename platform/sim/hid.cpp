@@ -7,8 +7,9 @@
 
 #include "platform/runloop.h"
 #include "platform/sim/hid_descriptor.h"
-#include "platform/sim/hid_devices.h"
+#include "platform/sim/hid_control.h"
 #include "platform/sim/internal.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ struct Registry {
   std::vector<SimManager*> managers;  // every live manager
   std::function<void(const std::string&, const sim::FeatureReport&)> featureSink;
   double mouseX = 0, mouseY = 0;  // where the real pointer last was
+  bool inputMonitoring = true;
 };
 
 // Never destroyed: managers held by the program's globals outlive static destruction.
@@ -189,7 +191,7 @@ class SimManager final : public hid::Manager, public std::enable_shared_from_thi
   void scheduleWithRunLoop(std::string_view mode) override { mode_ = std::string(mode); }
 
   hid::IOReturn open(std::uint32_t) override {
-    if (!sim::detail::world().inputMonitoring) return hid::kIOReturnNotPermitted;
+    if (!registry().inputMonitoring) return hid::kIOReturnNotPermitted;
     if (open_) return hid::kIOReturnSuccess;
     open_ = true;
     ++generation_;
@@ -321,8 +323,8 @@ namespace hid {
 std::shared_ptr<Manager> Manager::create(std::uint32_t) { return std::make_shared<SimManager>(); }
 
 AccessType checkAccess(RequestType request) {
-  const auto& w = sim::detail::world();
-  bool granted = request == kIOHIDRequestTypeListenEvent ? w.inputMonitoring : w.accessibility;
+  // Posting events is the Accessibility permission's.
+  bool granted = request == kIOHIDRequestTypeListenEvent ? registry().inputMonitoring : sys::isProcessTrusted();
   return granted ? kIOHIDAccessTypeGranted : kIOHIDAccessTypeDenied;
 }
 
@@ -351,7 +353,7 @@ void endHidProgram() {
   for (const auto& d : reg.devices) d->forgetCallbacks();
 }
 
-void resetHid() {
+void resetHid(bool) {
   auto& reg = registry();
   // Managers that outlive the world (engine globals) stop seeing anything.
   for (SimManager* m : reg.managers) m->forceClose();
@@ -359,8 +361,12 @@ void resetHid() {
   reg.devices.clear();
   reg.featureSink = nullptr;
   reg.mouseX = reg.mouseY = 0;
+  reg.inputMonitoring = true;
 }
 }  // namespace detail
+
+void setInputMonitoring(bool granted) { registry().inputMonitoring = granted; }
+bool inputMonitoring() { return registry().inputMonitoring; }
 
 bool attachHidDevice(const HidDeviceSpec& spec) {
   if (find(spec.name)) return false;
@@ -421,7 +427,7 @@ bool moveRealMouse(double x, double y) {
     reg.mouseX = x;
     reg.mouseY = y;
     // The window server moves the cursor with the mouse, as it does for a real one.
-    sim::detail::world().cursor = {x, y};
+    detail::moveCursor({x, y});
     const std::uint8_t report[5] = {0, static_cast<std::uint8_t>(dx & 0xFF), static_cast<std::uint8_t>((dx >> 8) & 0xFF),
                                     static_cast<std::uint8_t>(dy & 0xFF), static_cast<std::uint8_t>((dy >> 8) & 0xFF)};
     detail::asProgram([&] { d->input(report, sizeof report); });

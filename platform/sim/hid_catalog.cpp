@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "platform/sim/hid_devices.h"
+#include "platform/sim/hid_control.h"
 
 namespace sim {
 

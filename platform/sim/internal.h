@@ -1,73 +1,61 @@
-// State shared between the files of the simulated desktop. Not for the program.
+// What the families of the simulated desktop share among themselves. Not for the
+// program, nor for the desktop's drivers (they use the control headers).
+//
+// Each family (the run loop, the system, displays, the workspace, events, the
+// keyboard, HID, the window server, the settings store) keeps its own state in its
+// own files, and offers two things to the desktop as a whole: a reset that starts
+// it afresh for a new world, and what it drops when the program ends.
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
-#include "platform/sim/desktop.h"
-#include "platform/sim/events_control.h"
+#include "platform/geometry.h"
 #include "platform/workspace.h"
 
 namespace sim::detail {
 
-struct World {
-  bool realHost = false;
+// --- the program's process ----------------------------------------------------------
+struct Process {
+  bool realHost = false;  // hosted for real: the real clock, home and standard error
   std::string bundleId = "com.orvessa.gestures";
-  std::vector<DisplaySpec> displays;
-  std::vector<ws::RunningApplication> apps;
-  std::optional<std::int32_t> frontmost;
-  std::optional<ws::RunningApplication> self;  // the program, once launched
-  bool inputMonitoring = true;
-  bool accessibility = true;
-  std::optional<std::vector<std::string>> languages;
-  std::string home;
-  std::string createdHome;  // a temporary home made by reset(), removed by the next
   std::vector<std::string> args;
-  std::vector<std::string> stderrLines;
-  std::string stderrPartial;
-  // The event system: posted events, the cursor, injected failures.
-  std::vector<PostedEvent> events;
-  std::function<void(const PostedEvent&)> eventSink;
-  bool eventLogKept = true;
-  cg::Point cursor;
-  bool cursorAssociated = true;
-  std::function<bool()> eventCreationFails;
-  bool eventSourceCreationFails = false;
-  // Windows front to back, opened URLs and workspace observers.
-  std::vector<cg::WindowInfo> windows;
-  std::int64_t nextWindowNumber = 1;
-  bool windowListAvailable = true;
-  std::vector<std::string> openedURLs;
-  std::function<void(std::string_view)> openURLSink;
-  std::map<std::uint64_t, std::pair<std::string, std::function<void(const ws::Notification&)>>> wsObservers;
-  std::uint64_t nextObserverToken = 1;
-  std::string keyboardLayout = "us";
+  std::optional<ws::RunningApplication> self;  // the program, while it runs
 };
+Process& process();
 
-World& world();
+// --- the families -----------------------------------------------------------------------
+// A reset empties the family for a new world; `hosted` means the program runs for real.
+void resetClock(bool hosted);
+void resetSystem(bool hosted);  // the home folder: a fresh temporary one, or the real one
+void resetDisplays(bool hosted);
+void resetWorkspace(bool hosted);
+void resetEvents(bool hosted);
+void resetKeyboard(bool hosted);
+void resetHid(bool hosted);
+void resetWindows(bool hosted);
+void resetDefaults(bool hosted);
 
-// Per-family resets, called by sim::reset().
-void resetClock(bool realClock);
-void resetDefaults();
-void resetDisplayCallbacks();
-void resetWindows();
-void resetHid();
+// What each family drops when the program ends: what the process owned goes, the
+// world stays.
+void endClockProgram();      // the run loop stops; queued blocks and timers go
+void endDisplaysProgram();   // reconfiguration callbacks
+void endWorkspaceProgram();  // observers; the program is no longer frontmost
+void endHidProgram();        // managers close; devices forget the program's callbacks
+void endWindowsProgram();    // windows, the application's delegate
+void endDefaultsProgram();   // observers; the next process reads the file again
 
 // The hosted program takes the instance lock before anything lists the running
 // applications, and keeps it for the life of the process.
 void claimInstance();
 
+// --- what one family asks of another ------------------------------------------------
+void moveCursor(cg::Point globalPoint);  // events: the cursor follows the real mouse
+void settingsHomeChanged();              // defaults: the store lives under the home folder
+
 // --- the program as a simulated process ---------------------------------------------
-// What each family drops when the program ends: what the process owned goes, the
-// world stays.
-void endClockProgram();    // the run loop stops; queued blocks and timers go
-void endHidProgram();      // managers close; devices forget the program's callbacks
 void endProgram(int status);
 
 // Thrown by sys::exitProcess() to leave the program's code; the outermost place
@@ -75,7 +63,6 @@ void endProgram(int status);
 struct ProcessExit {
   int status;
 };
-bool insideProgram();
 
 // Runs program code (a callback, a block, the entry point) from the desktop. When
 // the program ends inside it, the code is left at once and this returns false.

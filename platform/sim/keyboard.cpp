@@ -15,6 +15,12 @@
 
 namespace {
 
+// The keyboard family: the current layout by XKB name.
+std::string& layoutName() {
+  static std::string name = "us";
+  return name;
+}
+
 constexpr std::uint32_t kCapsLockKeyState = 0x04;
 constexpr std::uint8_t kKeyboardTypeANSI = 40;  // the one keyboard the simulated desk has
 
@@ -100,7 +106,7 @@ bool isDeadKey(xkb_keysym_t sym) {
 namespace kb {
 
 std::optional<InputSource> copyCurrentKeyboardLayoutInputSource() {
-  const std::string& name = sim::detail::world().keyboardLayout;
+  const std::string& name = layoutName();
   auto layout = layoutNamed(name);
   if (!layout) return std::nullopt;
   return InputSource{name, layout};
@@ -147,7 +153,11 @@ OSStatus keyTranslate(const KeyLayoutData& layout, std::uint16_t virtualKeyCode,
 
 namespace sim {
 
-void setKeyboardLayout(std::string name) { detail::world().keyboardLayout = std::move(name); }
-std::string keyboardLayout() { return detail::world().keyboardLayout; }
+namespace detail {
+void resetKeyboard(bool) { layoutName() = "us"; }
+}  // namespace detail
+
+void setKeyboardLayout(std::string name) { layoutName() = std::move(name); }
+std::string keyboardLayout() { return layoutName(); }
 
 }  // namespace sim

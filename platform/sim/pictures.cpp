@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/displays.h"
+#include "platform/sim/events_control.h"
 #include "platform/sim/internal.h"
 #include "platform/sim/window_internal.h"
 
@@ -159,7 +160,7 @@ bool saveDisplayPNG(std::uint32_t displayId, const std::string& path) {
     cairo_paint(s.cr);
   }
   // The cursor, an arrow with a white rim.
-  const cg::Point c = detail::world().cursor;
+  const cg::Point c = sim::cursorLocation();
   const double cx = c.x - d.origin.x, cy = c.y - d.origin.y;
   if (cx >= 0 && cy >= 0 && cx < d.size.width && cy < d.size.height) {
     cairo_move_to(s.cr, cx, cy);

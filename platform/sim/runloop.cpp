@@ -241,15 +241,15 @@ void endClockProgram() {
   l.cv.notify_all();
 }
 
-void resetClock(bool realClock) {
+void resetClock(bool hosted) {
   Loop& l = loop();
   std::lock_guard lock(l.m);
   l.items.clear();
   l.generation++;
   l.epoch++;
-  l.real = realClock;
+  l.real = hosted;  // the program on its own runs on the real clock
   l.virtualNow = kVirtualEpoch;
-  l.startTime = realClock ? realNow() : kVirtualEpoch;
+  l.startTime = hosted ? realNow() : kVirtualEpoch;
   l.commonModes = {std::string(rl::kDefaultMode)};
   l.currentMode = std::string(rl::kDefaultMode);
   l.running = false;

@@ -13,32 +13,79 @@
 #include <sstream>
 
 #include "platform/sim/internal.h"
+#include "platform/sim/system_control.h"
 
 namespace {
 
-std::function<void(std::string_view)>& stderrSink() {
-  static std::function<void(std::string_view)> sink;
-  return sink;
+// The system family: the home folder, the Accessibility permission, the preferred
+// languages and standard error.
+struct System {
+  std::string home;
+  std::string createdHome;  // a temporary home made by a reset, removed by the next
+  bool accessibility = true;
+  std::optional<std::vector<std::string>> languages;
+  std::vector<std::string> stderrLines;
+  std::string stderrPartial;
+  std::function<void(std::string_view)> stderrSink;
+};
+
+System& systemState() {
+  static System instance;
+  return instance;
+}
+
+std::string realHome() {
+  if (const char* h = std::getenv("HOME"); h && *h) return h;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return "/tmp";
+}
+
+void removeCreatedHome() {
+  auto& s = systemState();
+  if (s.createdHome.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(s.createdHome, ec);
+  s.createdHome.clear();
 }
 
 }  // namespace
 
+namespace sim::detail {
+
+void resetSystem(bool hosted) {
+  removeCreatedHome();
+  // The last temporary home goes when the process ends.
+  static const bool cleanUpAtExit = std::atexit(removeCreatedHome) == 0;
+  (void)cleanUpAtExit;
+  auto& s = systemState();
+  s = System{};
+  if (hosted) {
+    s.home = realHome();
+    return;
+  }
+  std::string tmpl = (std::filesystem::temp_directory_path() / "orvessa-home-XXXXXX").string();
+  if (char* dir = ::mkdtemp(tmpl.data())) s.createdHome = dir;
+  s.home = s.createdHome.empty() ? std::string("/tmp") : s.createdHome;
+}
+
+}  // namespace sim::detail
+
 namespace sys {
 
-std::string homeFolder() { return sim::detail::world().home; }
+std::string homeFolder() { return systemState().home; }
 
-std::vector<std::string> arguments() { return sim::detail::world().args; }
+std::vector<std::string> arguments() { return sim::detail::process().args; }
 
 std::int32_t pid() { return static_cast<std::int32_t>(::getpid()); }
 
 std::uint32_t uid() { return static_cast<std::uint32_t>(::getuid()); }
 
 void writeStderr(std::string_view utf8) {
-  auto& w = sim::detail::world();
+  auto& w = systemState();
   // Keep the lines for the control API; a write may hold several lines or part of one.
   // The hosted program keeps none: in the debug form it writes a line per touch
   // report for as long as it runs.
-  if (!w.realHost) {
+  if (!sim::detail::process().realHost) {
     w.stderrPartial.append(utf8);
     std::size_t start = 0;
     for (std::size_t nl; (nl = w.stderrPartial.find('\n', start)) != std::string::npos; start = nl + 1)
@@ -46,7 +93,7 @@ void writeStderr(std::string_view utf8) {
     w.stderrPartial.erase(0, start);
   }
 
-  if (auto& sink = stderrSink()) {
+  if (auto& sink = w.stderrSink) {
     sink(utf8);
     return;
   }
@@ -119,17 +166,17 @@ std::string mainExecutablePath() {
 }
 
 std::vector<std::string> preferredLanguages() {
-  const auto& w = sim::detail::world();
-  if (w.languages) return *w.languages;
+  const auto& s = systemState();
+  if (s.languages) return *s.languages;
   return sim::languagesFromEnvironment();
 }
 
-bool isProcessTrusted() { return sim::detail::world().accessibility; }
+bool isProcessTrusted() { return systemState().accessibility; }
 
 void exitProcess(int status) {
   // Hosted for real, the process ends. On the simulated desktop only the program
   // ends: what it owned goes, and the desktop can start it again.
-  if (sim::detail::world().realHost) std::exit(status);
+  if (sim::detail::process().realHost) std::exit(status);
   sim::detail::endProgram(status);
   throw sim::detail::ProcessExit{status};
 }
@@ -138,9 +185,18 @@ void exitProcess(int status) {
 
 namespace sim {
 
-void setStderrSink(std::function<void(std::string_view)> sink) { stderrSink() = std::move(sink); }
+void setStderrSink(std::function<void(std::string_view)> sink) { systemState().stderrSink = std::move(sink); }
 
-std::vector<std::string> stderrLines() { return detail::world().stderrLines; }
+std::vector<std::string> stderrLines() { return systemState().stderrLines; }
+
+void setAccessibility(bool granted) { systemState().accessibility = granted; }
+bool accessibility() { return systemState().accessibility; }
+void setPreferredLanguages(std::vector<std::string> languages) { systemState().languages = std::move(languages); }
+
+void setHome(std::string path) {
+  systemState().home = std::move(path);
+  detail::settingsHomeChanged();
+}
 
 std::vector<std::string> languagesFromEnvironment() {
   auto tag = [](std::string locale) -> std::string {

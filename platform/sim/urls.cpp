@@ -1,8 +1,8 @@
 // File URLs and the opening of URLs on the simulated desktop (recorded, not followed).
 #include <cctype>
 
-#include "platform/sim/internal.h"
 #include "platform/sim/workspace_control.h"
+#include "platform/sim/workspace_internal.h"
 #include "platform/workspace.h"
 
 namespace {
@@ -70,7 +70,7 @@ std::optional<std::string> pathOfFileURL(std::string_view url) {
 
 bool openURL(std::string_view url) {
   if (!hasScheme(url)) return false;
-  auto& w = sim::detail::world();
+  auto& w = sim::detail::workspace();
   w.openedURLs.emplace_back(url);
   if (w.openURLSink) {
     auto sink = w.openURLSink;
@@ -83,7 +83,9 @@ bool openURL(std::string_view url) {
 
 namespace sim {
 
-std::vector<std::string> openedURLs() { return detail::world().openedURLs; }
-void setOpenURLSink(std::function<void(std::string_view url)> sink) { detail::world().openURLSink = std::move(sink); }
+std::vector<std::string> openedURLs() { return detail::workspace().openedURLs; }
+void setOpenURLSink(std::function<void(std::string_view url)> sink) {
+  detail::workspace().openURLSink = std::move(sink);
+}
 
 }  // namespace sim

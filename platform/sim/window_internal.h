@@ -7,7 +7,7 @@
 #include <cairo.h>
 
 #include "platform/appkit.h"
-#include "platform/sim/window_server.h"
+#include "platform/sim/appkit_control.h"
 
 namespace sim::detail {
 

@@ -6,6 +6,7 @@
 #include "platform/displays.h"
 #include "platform/runloop.h"
 #include "platform/sim/internal.h"
+#include "platform/sim/workspace_control.h"
 #include "platform/sim/window_internal.h"
 #include "platform/system.h"
 
@@ -272,20 +273,20 @@ void Application::setDelegate(ApplicationDelegate* delegate) { appDelegate = del
 ApplicationDelegate* Application::delegate() const { return appDelegate; }
 
 bool Application::setActivationPolicy(ws::ActivationPolicy policy) {
-  auto& w = sim::detail::world();
-  if (w.self) w.self->activationPolicy = policy;
+  auto& self = sim::detail::process().self;
+  if (self) self->activationPolicy = policy;
   return true;
 }
 
 ws::ActivationPolicy Application::activationPolicy() const {
-  const auto& w = sim::detail::world();
-  return w.self ? w.self->activationPolicy : ws::ActivationPolicy::regular;
+  const auto& self = sim::detail::process().self;
+  return self ? self->activationPolicy : ws::ActivationPolicy::regular;
 }
 
 void Application::activateIgnoringOtherApps(bool) {
-  auto& w = sim::detail::world();
+  const auto& self = sim::detail::process().self;
   server().active = true;
-  if (w.self) w.frontmost = w.self->processIdentifier;
+  if (self) sim::setFrontmost(self->processIdentifier);
 }
 
 void Application::run() {
@@ -300,7 +301,7 @@ void Application::terminate() { sys::exitProcess(0); }
 namespace sim {
 
 namespace detail {
-void resetWindows() {
+void resetWindows(bool) {
   Server& s = server();
   // Windows the program still holds stay valid objects, but leave the desktop.
   for (ns::Window* w : s.order) w->setDelegate(nullptr);
@@ -312,6 +313,9 @@ void resetWindows() {
   ++s.generation;
   ns::Application::shared().setDelegate(nullptr);
 }
+
+// The windows go with the process that made them; the world has no others.
+void endWindowsProgram() { resetWindows(false); }
 }  // namespace detail
 
 std::vector<ns::Window*> windows() {
@@ -398,6 +402,5 @@ bool pressReturn() {
   return handled;
 }
 
-void setCursor(cg::Point globalPoint) { detail::world().cursor = globalPoint; }
 
 }  // namespace sim

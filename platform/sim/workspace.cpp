@@ -9,12 +9,14 @@
 #include <filesystem>
 
 #include "platform/sim/internal.h"
+#include "platform/sim/workspace_control.h"
+#include "platform/sim/workspace_internal.h"
 #include "platform/system.h"
 
 namespace {
 
 ws::RunningApplication hostedCopy(std::int32_t pid) {
-  return {sim::detail::world().bundleId, "Orvessa", ws::ActivationPolicy::accessory, pid};
+  return {sim::detail::process().bundleId, "Orvessa", ws::ActivationPolicy::accessory, pid};
 }
 
 // Without a usable lock: other live processes of this executable. Two copies that
@@ -51,7 +53,7 @@ bool lockHeld = false;
 std::optional<std::vector<ws::RunningApplication>> copiesByLock() {
   if (lockHeld) return std::vector<ws::RunningApplication>{};
   if (lockFd < 0) {
-    const std::string folder = sys::homeFolder() + "/Library/Application Support/" + sim::detail::world().bundleId;
+    const std::string folder = sys::homeFolder() + "/Library/Application Support/" + sim::detail::process().bundleId;
     if (!sys::createFolder(folder)) return std::nullopt;
     lockFd = ::open((folder + "/instance.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lockFd < 0) return std::nullopt;
@@ -77,10 +79,10 @@ std::optional<std::vector<ws::RunningApplication>> copiesByLock() {
 namespace ws {
 
 std::vector<RunningApplication> runningApplications() {
-  const auto& w = sim::detail::world();
-  std::vector<RunningApplication> out = w.apps;
-  if (w.self) out.push_back(*w.self);
-  if (w.realHost) {
+  const auto& p = sim::detail::process();
+  std::vector<RunningApplication> out = sim::detail::workspace().apps;
+  if (p.self) out.push_back(*p.self);
+  if (p.realHost) {
     auto copies = copiesByLock();
     if (!copies) copies = otherLiveCopies();
     for (auto& copy : *copies) out.push_back(std::move(copy));
@@ -96,15 +98,46 @@ std::vector<RunningApplication> runningApplicationsWithBundleIdentifier(std::str
 }
 
 std::optional<RunningApplication> frontmostApplication() {
-  const auto& w = sim::detail::world();
-  if (!w.frontmost) return std::nullopt;
+  const auto& front = sim::detail::workspace().frontmost;
+  if (!front) return std::nullopt;
   for (const auto& app : runningApplications())
-    if (app.processIdentifier == *w.frontmost) return app;
+    if (app.processIdentifier == *front) return app;
   return std::nullopt;
 }
 
 }  // namespace ws
 
-namespace sim::detail {
+namespace sim {
+
+namespace detail {
+
+Workspace& workspace() {
+  static Workspace instance;
+  return instance;
+}
+
+void resetWorkspace(bool) { workspace() = Workspace{}; }
+
+void endWorkspaceProgram() {
+  auto& w = workspace();
+  w.observers.clear();
+  const auto& self = process().self;
+  if (self && w.frontmost == self->processIdentifier) w.frontmost.reset();
+}
+
 void claimInstance() { (void)copiesByLock(); }
-}  // namespace sim::detail
+
+}  // namespace detail
+
+void addApp(const ws::RunningApplication& app) { detail::workspace().apps.push_back(app); }
+
+bool removeApp(std::int32_t pid) {
+  auto& w = detail::workspace();
+  auto n = std::erase_if(w.apps, [pid](const ws::RunningApplication& a) { return a.processIdentifier == pid; });
+  if (w.frontmost == pid) w.frontmost.reset();
+  return n > 0;
+}
+
+void setFrontmost(std::optional<std::int32_t> pid) { detail::workspace().frontmost = pid; }
+
+}  // namespace sim

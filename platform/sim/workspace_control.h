@@ -11,8 +11,14 @@
 
 #include "platform/events.h"
 #include "platform/geometry.h"
+#include "platform/workspace.h"
 
 namespace sim {
+
+// --- applications -------------------------------------------------------------
+void addApp(const ws::RunningApplication& app);
+bool removeApp(std::int32_t pid);
+void setFrontmost(std::optional<std::int32_t> pid);
 
 // Puts a window of the application with that process identifier in front of
 // every other window. Layer 0 holds normal application windows.

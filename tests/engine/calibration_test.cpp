@@ -5,7 +5,7 @@
 #include "engine/calibration.h"
 #include "engine/display.h"
 #include "engine/settings.h"
-#include "platform/sim/window_server.h"
+#include "platform/sim/appkit_control.h"
 #include "support/ui_fixture.h"
 
 namespace {

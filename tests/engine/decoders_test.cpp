@@ -6,7 +6,7 @@
 
 #include "engine/decoders.h"
 #include "engine/settings.h"
-#include "platform/sim/hid_devices.h"
+#include "platform/sim/hid_control.h"
 #include "support/sim_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "engine/decoders.h"
 #include "engine/input.h"
-#include "platform/sim/hid_devices.h"
+#include "platform/sim/hid_control.h"
 #include "support/sim_fixture.h"
 #include "support/test_name.h"
 

@@ -7,7 +7,7 @@
 #include "engine/input.h"
 #include "engine/scan.h"
 #include "engine/settings.h"
-#include "platform/sim/hid_devices.h"
+#include "platform/sim/hid_control.h"
 #include "support/sim_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/display.h"
 #include "engine/overlay.h"
 #include "engine/settings.h"
-#include "platform/sim/window_server.h"
+#include "platform/sim/appkit_control.h"
 #include "support/picture_pixels.h"
 #include "support/ui_fixture.h"
 

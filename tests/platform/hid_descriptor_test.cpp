@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/sim/hid_descriptor.h"
-#include "platform/sim/hid_devices.h"
+#include "platform/sim/hid_control.h"
 
 namespace {
 

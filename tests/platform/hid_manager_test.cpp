@@ -5,7 +5,7 @@
 #include "platform/runloop.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/events_control.h"
-#include "platform/sim/hid_devices.h"
+#include "platform/sim/hid_control.h"
 
 namespace {
 

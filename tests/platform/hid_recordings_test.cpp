@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/sim/hid_descriptor.h"
-#include "platform/sim/hid_devices.h"
+#include "platform/sim/hid_control.h"
 #include "support/test_name.h"
 
 namespace {

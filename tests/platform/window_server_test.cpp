@@ -10,7 +10,7 @@
 #include "platform/appkit.h"
 #include "platform/runloop.h"
 #include "platform/system.h"
-#include "platform/sim/window_server.h"
+#include "platform/sim/appkit_control.h"
 #include "support/picture_pixels.h"
 #include "support/ui_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "engine/gestures.h"
 #include "engine/settings.h"
 #include "platform/sim/events_control.h"
-#include "platform/sim/hid_devices.h"
+#include "platform/sim/hid_control.h"
 #include "support/sim_fixture.h"
 
 namespace testing_support {

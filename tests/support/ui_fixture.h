@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/appkit.h"
-#include "platform/sim/window_server.h"
+#include "platform/sim/appkit_control.h"
 #include "ui/hosting.h"
 #include "support/sim_fixture.h"
 

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "platform/sim/hid_devices.h"
+#include "platform/sim/hid_control.h"
 #include "support/scenario_run.h"
 #include "tools/orvessa-sim/runner.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/sim/desktop.h"
-#include "platform/sim/hid_devices.h"
+#include "platform/sim/hid_control.h"
 #include "tools/orvessa-sim/runner.h"
 #include "tools/orvessa-sim/sis_frames.h"
 

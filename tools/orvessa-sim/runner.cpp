@@ -8,7 +8,7 @@
 #include "platform/sim/desktop.h"
 #include "platform/sim/events_control.h"
 #include "platform/sim/workspace_control.h"
-#include "platform/sim/hid_devices.h"
+#include "platform/sim/hid_control.h"
 
 namespace simtool {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/hid_devices.h"
+#include "platform/sim/hid_control.h"
 #include "tools/orvessa-sim/runner.h"
 
 namespace simtool {

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/sim/window_server.h"
+#include "platform/sim/appkit_control.h"
 #include "tools/orvessa-sim/runner.h"
 
 namespace simtool {

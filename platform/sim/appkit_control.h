@@ -50,6 +50,5 @@ std::optional<ns::AccessibilityElement> findControl(ns::Window& window, std::str
 bool clickAt(cg::Point screenPoint);
 // The Return key, sent to the key window; false when nothing answers it.
 bool pressReturn();
-void setCursor(cg::Point globalPoint);
 
 }  // namespace sim

@@ -15,6 +15,10 @@
 
 namespace sim {
 
+// The Input Monitoring permission: without it, opening a manager is refused.
+void setInputMonitoring(bool granted);
+bool inputMonitoring();
+
 struct HidDeviceSpec {
   std::string name;                      // how the world calls it; unique among attached devices
   std::optional<std::string> product;    // the "Product" property
