@@ -51,6 +51,7 @@ class SectionNode final : public Node {
   SectionNode(std::optional<std::string> header, std::vector<View> rows)
       : Node(std::move(rows)), header_(std::move(header)) {}
   const char* kindName() const override { return "section"; }
+  bool keepsGroupsWhole() const override { return false; }
 
   void flexibility(Element& e) const override {
     e.fw = true;

@@ -26,12 +26,11 @@ class PaddingNode final : public Modifier {
   double insets_[4];  // top, leading, bottom, trailing
 };
 
-// A frame holds a group as one view and places its content aligned inside it.
+// A frame places its content aligned inside it.
 class FrameNode : public Modifier {
  public:
   using Modifier::Modifier;
   const char* kindName() const override { return "frame"; }
-  bool keepsGroupsWhole() const override { return true; }
   void arrange(Element& e, cg::Rect r) const override {
     if (e.kids.empty()) return;
     cg::Size s = measure(e.kids[0], r.size.width, r.size.height);

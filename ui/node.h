@@ -84,8 +84,9 @@ class Node {
   virtual void expand(Element& e, const Env& inner, Builder& b) const;
   // A group lends its children to the container around it...
   virtual bool splices() const { return false; }
-  // ...unless that container holds it as one view.
-  virtual bool keepsGroupsWhole() const { return false; }
+  // ...when that container lays out each of its children (stacks, sections); one that
+  // holds a single view (a modifier, a frame, a button's label) holds the group whole.
+  virtual bool keepsGroupsWhole() const { return true; }
   virtual bool isEmpty() const { return false; }  // stacks skip it
 
   // --- layout (e's children are measured and placed through measure() and place()) ------

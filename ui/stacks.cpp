@@ -14,6 +14,7 @@ class LinearStack : public Node {
   LinearStack(const char* kind, Stacking stacking, std::vector<View> kids)
       : Node(std::move(kids)), kind_(kind), stacking_(stacking) {}
   const char* kindName() const override { return kind_; }
+  bool keepsGroupsWhole() const override { return false; }
   Env environment(const Env& outer) const override {
     Env inner = outer;
     inner.axis = stacking_.horizontal ? Axis::horizontal : Axis::vertical;
@@ -43,6 +44,7 @@ class ZStackNode final : public Node {
   ZStackNode(std::vector<View> kids, HAlign halign, VAlign valign)
       : Node(std::move(kids)), halign_(halign), valign_(valign) {}
   const char* kindName() const override { return "zstack"; }
+  bool keepsGroupsWhole() const override { return false; }
   void flexibility(Element& e) const override { flexibleAsAnyChild(e); }
 
   cg::Size size(Element& e, double w, double h) const override {

@@ -145,4 +145,34 @@ TEST_F(UiTest, LayersSitWhereTheLayeredStackAlignsThem) {
   }
 }
 
+// A group under a view that holds one view (padding, a background, a button's label)
+// is that one view, a column of its children; only stacks and sections take a group's
+// children among their own.
+TEST_F(UiTest, AGroupUnderAModifierIsLaidOutWholeAsAColumn) {
+  auto pair = [] { return Group({Text("first"), Text("second")}); };
+  show(VStack(HAlign::leading, 0,
+              {pair().padding(10), pair().background(Color(colors::green())),
+               Button(pair(), [] {}, ButtonStyle::plain), HStack(VAlign::top, 0, {pair()})}),
+       {300, 400});
+  std::vector<ns::AccessibilityElement> texts;
+  std::optional<ns::AccessibilityElement> button;
+  for (auto& c : sim::controls(*window)) {
+    if (c.role == "text") texts.push_back(c);
+    if (c.role == "button") button = c;
+  }
+  ASSERT_EQ(texts.size(), 6u);
+  for (std::size_t i : {0, 2}) {
+    EXPECT_EQ(texts[i].label, "first");
+    EXPECT_EQ(texts[i + 1].label, "second");
+    EXPECT_GT(texts[i + 1].frame.origin.y, texts[i].frame.origin.y) << "one below the other, " << i;
+    EXPECT_GT(texts[i].frame.origin.y, 0) << "placed, not left at the corner, " << i;
+  }
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->label, "first second");
+  EXPECT_GE(button->frame.size.height, 2 * texts[0].frame.size.height) << "its label is both lines";
+  // In a stack the group's children are the stack's own: side by side here.
+  EXPECT_EQ(texts[5].frame.origin.y, texts[4].frame.origin.y);
+  EXPECT_GT(texts[5].frame.origin.x, texts[4].frame.origin.x);
+}
+
 }  // namespace
