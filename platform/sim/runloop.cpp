@@ -230,10 +230,11 @@ namespace sim {
 namespace detail {
 void endClockProgram() {
   Loop& l = loop();
+  decltype(l.items) dropped;  // destroyed after the lock is let go: what they hold may post again
   std::lock_guard lock(l.m);
   // A block another thread queues for the ended run arrives too late and is dropped.
   ++l.epoch;
-  l.items.clear();
+  dropped.swap(l.items);
   l.commonModes = {std::string(rl::kDefaultMode)};
   l.currentMode = std::string(rl::kDefaultMode);
   l.running = false;
@@ -243,8 +244,9 @@ void endClockProgram() {
 
 void resetClock(bool hosted) {
   Loop& l = loop();
+  decltype(l.items) dropped;  // destroyed after the lock is let go
   std::lock_guard lock(l.m);
-  l.items.clear();
+  dropped.swap(l.items);
   l.generation++;
   l.epoch++;
   l.real = hosted;  // the program on its own runs on the real clock
