@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <any>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -106,6 +108,28 @@ class Image {
   std::string name_;
 };
 
+class MenuItem;
+
+// An object that answers actions sent by name ("togglePause", "copy:"), as menu items
+// and the responder chain send them. False: it does not answer that action.
+class ActionTarget {
+ public:
+  virtual ~ActionTarget() = default;
+  virtual bool performAction(std::string_view action, MenuItem* sender) {
+    (void)action;
+    (void)sender;
+    return false;
+  }
+};
+
+// A key press as the window system hands it on.
+struct KeyEvent {
+  std::uint16_t keyCode = 0;        // virtual key code
+  std::uint64_t modifierFlags = 0;  // event flag bits: Shift, Control, Option, Command
+  std::string characters;           // what the key types with Shift and Caps Lock applied, UTF-8
+  std::string charactersIgnoringModifiers;  // what it types without them: key equivalents match this
+};
+
 // The graphics context views draw into while the window system draws them.
 struct GraphicsContext {
   static cg::Context* current();  // nothing outside drawing
@@ -131,7 +155,7 @@ struct AccessibilityElement {
   std::function<void(const std::string&)> type;  // replaces the whole text
 };
 
-class View {
+class View : public ActionTarget {
  public:
   explicit View(cg::Rect frame = {});
   virtual ~View();
@@ -155,6 +179,13 @@ class View {
   virtual void windowVisibilityChanged(bool onScreen) { (void)onScreen; }
   virtual void mouseDown(cg::Point where) { (void)where; }
   virtual bool performKeyEquivalentReturn() { return false; }
+  // Keyboard: a view that accepts first responder receives its window's key presses
+  // and the actions sent along the responder chain (performAction).
+  virtual bool acceptsFirstResponder() const { return false; }
+  virtual bool keyDown(const KeyEvent& event) {
+    (void)event;
+    return false;
+  }
   virtual std::vector<AccessibilityElement> accessibilityElements() { return {}; }
   // The smallest size that shows the whole content (a zero size when it has none).
   virtual cg::Size fittingSize() { return {}; }
@@ -234,6 +265,8 @@ class Window : public std::enable_shared_from_this<Window> {
 
   bool isVisible() const;
   bool isKeyWindow() const;
+  // The content view when it accepts first responder, else nothing.
+  View* firstResponder() const;
   void orderOut();
   void orderFrontRegardless();
   void makeKeyAndOrderFront();
@@ -252,6 +285,131 @@ class Window : public std::enable_shared_from_this<Window> {
   std::unique_ptr<State> state_;
 };
 
+// --- menus ------------------------------------------------------------------------
+
+class Menu;
+
+class MenuDelegate {
+ public:
+  virtual ~MenuDelegate() = default;
+  // Called just before the menu opens; what it builds is what opens.
+  virtual void menuNeedsUpdate(Menu& menu) { (void)menu; }
+};
+
+enum class ControlState { off = 0, on = 1 };
+
+class MenuItem {
+ public:
+  // An item with a title, the name of its action (empty: none) and its key
+  // equivalent ("r"; an upper-case letter adds Shift; empty: none).
+  static std::shared_ptr<MenuItem> create(std::string title, std::string action, std::string keyEquivalent);
+  static std::shared_ptr<MenuItem> separator();
+  ~MenuItem();
+  MenuItem(const MenuItem&) = delete;
+  MenuItem& operator=(const MenuItem&) = delete;
+
+  const std::string& title() const;
+  void setTitle(std::string title);
+  const std::string& action() const;
+  void setAction(std::string action);
+  // Where the action goes; nothing sends it along the responder chain. Not owned.
+  ActionTarget* target() const;
+  void setTarget(ActionTarget* target);
+  const std::string& keyEquivalent() const;
+  void setKeyEquivalent(std::string key);
+  std::uint64_t keyEquivalentModifierMask() const;  // Command unless set otherwise
+  void setKeyEquivalentModifierMask(std::uint64_t mask);
+  bool isEnabled() const;
+  void setEnabled(bool enabled);
+  ControlState state() const;
+  void setState(ControlState state);
+  const std::optional<Image>& image() const;
+  void setImage(std::optional<Image> image);
+  const std::any& representedObject() const;
+  void setRepresentedObject(std::any object);
+  std::shared_ptr<Menu> submenu() const;
+  void setSubmenu(std::shared_ptr<Menu> menu);
+  bool isSeparatorItem() const;
+
+  struct State;
+
+ private:
+  MenuItem();
+  std::unique_ptr<State> state_;
+};
+
+class Menu {
+ public:
+  static std::shared_ptr<Menu> create(std::string title = "");
+  ~Menu();
+  Menu(const Menu&) = delete;
+  Menu& operator=(const Menu&) = delete;
+
+  const std::string& title() const;
+  void setTitle(std::string title);
+  const std::vector<std::shared_ptr<MenuItem>>& items() const;
+  void addItem(std::shared_ptr<MenuItem> item);
+  std::shared_ptr<MenuItem> addItem(std::string title, std::string action, std::string keyEquivalent);
+  void removeAllItems();
+  MenuDelegate* delegate() const;  // not owned
+  void setDelegate(MenuDelegate* delegate);
+  // Finds an enabled item, here or in a submenu, whose key equivalent the key press
+  // matches, and sends its action; false when none does.
+  bool performKeyEquivalent(const KeyEvent& event);
+
+  struct State;
+
+ private:
+  Menu();
+  std::unique_ptr<State> state_;
+};
+
+// --- the status bar ------------------------------------------------------------------
+
+inline constexpr double kVariableStatusItemLength = -1;
+
+class StatusBarButton {
+ public:
+  virtual ~StatusBarButton() = default;
+  virtual std::optional<Image> image() const = 0;
+  virtual void setImage(std::optional<Image> image) = 0;
+  virtual std::string title() const = 0;
+  virtual void setTitle(std::string title) = 0;
+};
+
+// An item of the menu bar's right side, with its button and the menu it opens.
+class StatusItem {
+ public:
+  virtual ~StatusItem() = default;
+  virtual double length() const = 0;
+  virtual StatusBarButton* button() = 0;  // nothing when the item has none
+  virtual std::shared_ptr<Menu> menu() const = 0;
+  virtual void setMenu(std::shared_ptr<Menu> menu) = 0;
+};
+
+class StatusBar {
+ public:
+  static StatusBar& system();
+  // A new item at the left of the existing ones; the bar keeps it while the process lives.
+  std::shared_ptr<StatusItem> statusItem(double length);
+
+ private:
+  StatusBar() = default;
+};
+
+// --- the pasteboard ------------------------------------------------------------------
+
+class Pasteboard {
+ public:
+  static Pasteboard& general();
+  void clearContents();
+  void setString(std::string text);
+  std::optional<std::string> string() const;  // nothing when it holds no text
+
+ private:
+  Pasteboard() = default;
+};
+
 class ApplicationDelegate {
  public:
   virtual ~ApplicationDelegate() = default;
@@ -267,6 +425,12 @@ class Application {
   bool setActivationPolicy(ws::ActivationPolicy policy);
   ws::ActivationPolicy activationPolicy() const;
   void activateIgnoringOtherApps(bool flag);
+  std::shared_ptr<Menu> mainMenu() const;
+  void setMainMenu(std::shared_ptr<Menu> menu);
+  // Sends an action to its target or, with none, along the responder chain: the key
+  // window's first responder, then the application's delegate when it answers
+  // actions. False when nothing answers it.
+  bool sendAction(std::string_view action, ActionTarget* target, MenuItem* sender);
   // Tells the delegate the launch finished, then runs the main run loop.
   void run();
   [[noreturn]] void terminate();

@@ -2,7 +2,9 @@
 // they draw, pictures of them, and test access to their controls.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +38,7 @@ struct DrawOp {
 std::vector<DrawOp> drawWindow(ns::Window& window);
 
 // Pictures as PNG files; false when the file cannot be written or the display is unknown.
+// A picture of the main display shows the menu bar with its status items and the open menu.
 bool saveWindowPNG(ns::Window& window, const std::string& path);
 // A display with the desktop, its visible windows stacked by level and order, and the cursor.
 bool saveDisplayPNG(std::uint32_t displayId, const std::string& path);
@@ -50,5 +53,30 @@ std::optional<ns::AccessibilityElement> findControl(ns::Window& window, std::str
 bool clickAt(cg::Point screenPoint);
 // The Return key, sent to the key window; false when nothing answers it.
 bool pressReturn();
+
+// --- the menu bar, menus and the keyboard --------------------------------------------
+// The status items, left to right as the menu bar shows them.
+std::vector<ns::StatusItem*> statusItems();
+// Opens a status item's menu as a click on it does: its delegate updates it first.
+// It stays open until an item is chosen, it is closed, or a click or key goes
+// elsewhere. Nothing when there is no such item or it has no menu.
+ns::Menu* openStatusMenu(std::size_t index = 0);
+ns::Menu* openMenu();
+void closeMenu();
+// Chooses the open menu's item with exactly this title, as a click on it: the menu
+// closes and an enabled item sends its action. False when the open menu has none.
+bool chooseMenuItem(const std::string& title);
+bool saveMenuPNG(const std::string& path);  // the open menu alone
+
+// A key press on the simulated keyboard with modifier flags (Shift, Command, ...),
+// for the application in front; false when nothing in the program answered it.
+bool pressKey(std::uint16_t keyCode, std::uint64_t flags);
+// Types the text key by key; a character no key of the layout types is handed over whole.
+void typeText(std::string_view text);
+void setPasteboard(std::string text);
+std::optional<std::string> pasteboard();
+
+// Told when the program's activation policy changes.
+void setActivationSink(std::function<void(ws::ActivationPolicy)> sink);
 
 }  // namespace sim

@@ -142,7 +142,13 @@ bool saveDisplayPNG(std::uint32_t displayId, const std::string& path) {
   cairo_set_source(s.cr, bg);
   cairo_paint(s.cr);
   cairo_pattern_destroy(bg);
+  const bool isMain = displayId == cg::mainDisplayID();
+  bool barDrawn = false;
   for (ns::Window* w : visibleWindows()) {
+    if (isMain && !barDrawn && w->level() > detail::kMainMenuWindowLevel) {
+      detail::drawMenuBar(s.cr, d.size.width);
+      barDrawn = true;
+    }
     const cg::Rect f = w->frame();
     if (!drawable(f)) continue;
     // Screen coordinates (y upwards) to this display's picture (y downwards).
@@ -159,6 +165,7 @@ bool saveDisplayPNG(std::uint32_t displayId, const std::string& path) {
     cairo_set_source_surface(s.cr, ws.surface, gx, gy);
     cairo_paint(s.cr);
   }
+  if (isMain && !barDrawn) detail::drawMenuBar(s.cr, d.size.width);
   // The cursor, an arrow with a white rim.
   const cg::Point c = sim::cursorLocation();
   const double cx = c.x - d.origin.x, cy = c.y - d.origin.y;

@@ -1,6 +1,7 @@
 // State shared between the files of the simulated window server.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,13 @@ void renderWindow(ns::Window& window, cairo_t* cr);
 // Draws a symbol image into the rectangle, in the source colour already set on cr.
 bool drawSymbolPath(cairo_t* cr, const std::string& name, double x, double y, double w, double h);
 bool symbolKnown(const std::string& name);
+
+// The menu bar (status items, the open menu) and the pasteboard, which the window
+// server's reset and the end of the program clear.
+void resetMenuBar();
+void resetPasteboard();
+// Draws the menu bar across the top of the main display's picture, with the open menu.
+void drawMenuBar(cairo_t* cr, double displayWidth);
+inline constexpr std::int64_t kMainMenuWindowLevel = 24;  // windows above it cover the menu bar
 
 }  // namespace sim::detail

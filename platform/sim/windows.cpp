@@ -221,6 +221,11 @@ void Window::center() {
 
 bool Window::isKeyWindow() const { return server().key == this; }
 
+View* Window::firstResponder() const {
+  auto& content = state_->content;
+  return content && content->acceptsFirstResponder() ? content.get() : nullptr;
+}
+
 void Window::orderOut() {
   if (!state_->visible) return;
   state_->visible = false;
@@ -267,14 +272,30 @@ Application& Application::shared() {
 
 namespace {
 ApplicationDelegate* appDelegate = nullptr;
-}
+std::shared_ptr<Menu> mainMenuOfApp;
+std::function<void(ws::ActivationPolicy)> activationSink;
+}  // namespace
 
 void Application::setDelegate(ApplicationDelegate* delegate) { appDelegate = delegate; }
 ApplicationDelegate* Application::delegate() const { return appDelegate; }
+std::shared_ptr<Menu> Application::mainMenu() const { return mainMenuOfApp; }
+void Application::setMainMenu(std::shared_ptr<Menu> menu) { mainMenuOfApp = std::move(menu); }
+
+bool Application::sendAction(std::string_view action, ActionTarget* target, MenuItem* sender) {
+  if (action.empty()) return false;
+  if (target) return target->performAction(action, sender);
+  if (Window* key = sim::keyWindow())
+    if (View* responder = key->firstResponder(); responder && responder->performAction(action, sender)) return true;
+  auto* delegateTarget = dynamic_cast<ActionTarget*>(appDelegate);
+  return delegateTarget && delegateTarget->performAction(action, sender);
+}
 
 bool Application::setActivationPolicy(ws::ActivationPolicy policy) {
   auto& self = sim::detail::process().self;
-  if (self) self->activationPolicy = policy;
+  if (!self) return true;
+  const bool changed = self->activationPolicy != policy;
+  self->activationPolicy = policy;
+  if (changed && activationSink) activationSink(policy);
   return true;
 }
 
@@ -301,7 +322,7 @@ void Application::terminate() { sys::exitProcess(0); }
 namespace sim {
 
 namespace detail {
-void resetWindows(bool) {
+void endWindows() {
   Server& s = server();
   // Windows the program still holds stay valid objects, but leave the desktop.
   for (ns::Window* w : s.order) w->setDelegate(nullptr);
@@ -312,11 +333,22 @@ void resetWindows(bool) {
   s.active = false;
   ++s.generation;
   ns::Application::shared().setDelegate(nullptr);
+  ns::Application::shared().setMainMenu(nullptr);
+  resetMenuBar();
 }
 
-// The windows go with the process that made them; the world has no others.
-void endWindowsProgram() { resetWindows(false); }
+// The windows, status items and menus go with the process that made them; the world
+// has no others. The pasteboard keeps what was copied.
+void endWindowsProgram() { endWindows(); }
+
+void resetWindows(bool) {
+  endWindows();
+  resetPasteboard();
+  ns::activationSink = nullptr;
+}
 }  // namespace detail
+
+void setActivationSink(std::function<void(ws::ActivationPolicy)> sink) { ns::activationSink = std::move(sink); }
 
 std::vector<ns::Window*> windows() {
   std::vector<ns::Window*> out = server().order;
@@ -382,6 +414,12 @@ bool clickAt(cg::Point p) {
     if (p.x < f.origin.x || p.x >= f.origin.x + f.size.width || p.y < f.origin.y || p.y >= f.origin.y + f.size.height)
       continue;
     if (w->ignoresMouseEvents()) continue;  // clicks pass through to what lies below
+    closeMenu();
+    // A click in a titled window brings the program forward with that window key.
+    if ((w->styleMask() & ns::kWindowStyleMaskTitled) && !w->isKeyWindow()) {
+      w->makeKeyAndOrderFront();
+      ns::Application::shared().activateIgnoringOtherApps(true);
+    }
     const cg::Rect c = w->contentRect();
     auto view = w->contentView();
     if (!view || p.y >= c.origin.y + c.size.height) return true;  // the title bar takes it
