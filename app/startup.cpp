@@ -1,5 +1,9 @@
 #include "app/startup.h"
 
+#include <memory>
+
+#include "app/menu_controller.h"
+
 #include "engine/calibration.h"
 #include "engine/decoders.h"
 #include "engine/display.h"
@@ -71,7 +75,11 @@ int main() {
     rl::run();
     return 0;
   }
+  // Held for the whole run; a start-up after the program ended makes a fresh one.
+  static std::unique_ptr<MenuController> controller;
+  controller = std::make_unique<MenuController>();
   ns::Application& app = ns::Application::shared();
+  app.setDelegate(controller.get());
   app.setActivationPolicy(ws::ActivationPolicy::accessory);
   app.run();
   return 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,24 @@ bool writeFileAtomic(const std::string& path, std::string_view contents);
 std::optional<std::string> readFile(const std::string& path);
 
 std::string mainExecutablePath();
+
+// --- child processes ------------------------------------------------------------------
+// The system service manager's command-line tool.
+inline constexpr const char* kServiceToolPath = "/bin/launchctl";
+
+// A child process. It inherits standard input, output and error, the environment and
+// the working folder of the program.
+class Task {
+ public:
+  virtual ~Task() = default;
+  virtual void waitUntilExit() = 0;  // blocks until the child has exited
+  virtual bool isRunning() = 0;
+  // Its exit status once it has exited; a child ended by a signal gives 128 + the signal.
+  virtual int terminationStatus() = 0;
+};
+// Starts the program at `path` with these arguments (the path is not one of them);
+// nothing when it cannot be started.
+std::shared_ptr<Task> launchTask(const std::string& path, const std::vector<std::string>& arguments);
 
 // The user's preferred languages, most preferred first, as language tags ("fr-FR").
 std::vector<std::string> preferredLanguages();

@@ -232,6 +232,6 @@ namespace sim::detail {
 // The store is read from its file when first asked for, so dropping it is enough for a
 // new world, a new home folder, or a program that starts again.
 void resetDefaults(bool) { standardStore().reset(); }
-void endDefaultsProgram() { standardStore().reset(); }
+void endDefaultsProgram(int) { standardStore().reset(); }
 void settingsHomeChanged() { standardStore().reset(); }
 }  // namespace sim::detail

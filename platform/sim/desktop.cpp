@@ -18,7 +18,7 @@ namespace {
 
 struct Family {
   void (*reset)(bool hosted);
-  void (*programEnded)();  // nothing when the program owns nothing there
+  void (*programEnded)(int status);  // nothing when the program owns nothing there
 };
 
 // Every family of the desktop, once. The run loop comes first, so that nothing queued
@@ -28,7 +28,7 @@ constexpr Family kFamilies[] = {
     {resetDisplays, endDisplaysProgram}, {resetWorkspace, endWorkspaceProgram},
     {resetEvents, nullptr},              {resetKeyboard, nullptr},
     {resetHid, endHidProgram},           {resetWindows, endWindowsProgram},
-    {resetDefaults, endDefaultsProgram},
+    {resetDefaults, endDefaultsProgram}, {resetServices, endServicesProgram},
 };
 
 int programDepth = 0;
@@ -64,7 +64,7 @@ void endProgram(int status) {
   auto& p = process();
   if (!p.self) return;  // it has ended already
   for (const auto& f : kFamilies)
-    if (f.programEnded) f.programEnded();
+    if (f.programEnded) f.programEnded(status);
   p.self.reset();
   lastExitStatus = status;
   if (exitSink) exitSink(status);
@@ -99,6 +99,8 @@ LaunchResult launch(const std::function<int()>& entry, std::vector<std::string> 
   p.args.insert(p.args.end(), args.begin(), args.end());
   // The program is a running application from its first instruction on.
   p.self = ws::RunningApplication{p.bundleId, "Orvessa", ws::ActivationPolicy::regular, sys::pid()};
+  p.entry = entry;
+  ++p.number;
   int status = 0;
   if (!detail::asProgram([&] { status = entry(); })) return {true, detail::lastExitStatus};
   if (runLoopRunning()) return {false, status};
@@ -110,5 +112,7 @@ LaunchResult launch(const std::function<int()>& entry, std::vector<std::string> 
 bool programRunning() { return detail::process().self.has_value(); }
 
 void setExitSink(std::function<void(int status)> sink) { detail::exitSink = std::move(sink); }
+
+void setProgramEntry(std::function<int()> entry) { detail::process().entry = std::move(entry); }
 
 }  // namespace sim

@@ -44,7 +44,11 @@ struct LaunchResult {
 // program again as a fresh process.
 LaunchResult launch(const std::function<int()>& entry, std::vector<std::string> args);
 bool programRunning();
-// Told of each end of the program, with its exit status.
+// Told of each end of the program, with its exit status; a negative status is the
+// signal that killed it.
 void setExitSink(std::function<void(int status)> sink);
+// How the program starts when the simulated service manager starts it (launch()
+// also sets it).
+void setProgramEntry(std::function<int()> entry);
 
 }  // namespace sim

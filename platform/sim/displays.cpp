@@ -158,7 +158,7 @@ void resetDisplays(bool) {
   list().clear();
   callbacks().clear();
 }
-void endDisplaysProgram() { callbacks().clear(); }
+void endDisplaysProgram(int) { callbacks().clear(); }
 }  // namespace detail
 
 void addDisplay(const DisplaySpec& display) {

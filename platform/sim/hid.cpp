@@ -345,7 +345,7 @@ std::optional<std::string> stringProperty(const Device& device, std::string_view
 namespace sim {
 
 namespace detail {
-void endHidProgram() {
+void endHidProgram(int) {
   auto& reg = registry();
   // The process's managers and the callbacks it gave the devices go with it; the
   // devices stay plugged in.

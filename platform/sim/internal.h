@@ -7,6 +7,7 @@
 // it afresh for a new world, and what it drops when the program ends.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ struct Process {
   std::string bundleId = "com.orvessa.gestures";
   std::vector<std::string> args;
   std::optional<ws::RunningApplication> self;  // the program, while it runs
+  std::uint64_t number = 0;                    // one per start of the program: which process it is
+  std::function<int()> entry;                  // how the program starts, for the service manager
 };
 Process& process();
 
@@ -38,20 +41,31 @@ void resetHid(bool hosted);
 void resetWindows(bool hosted);
 void resetDefaults(bool hosted);
 
-// What each family drops when the program ends: what the process owned goes, the
-// world stays.
-void endClockProgram();      // the run loop stops; queued blocks and timers go
-void endDisplaysProgram();   // reconfiguration callbacks
-void endWorkspaceProgram();  // observers; the program is no longer frontmost
-void endHidProgram();        // managers close; devices forget the program's callbacks
-void endWindowsProgram();    // windows, the application's delegate
-void endDefaultsProgram();   // observers; the next process reads the file again
+void resetServices(bool hosted);  // the service manager's loaded jobs
+
+// What each family drops when the program ends, with its exit status (a negative
+// status is the signal that ended it): what the process owned goes, the world stays.
+void endClockProgram(int status);      // the run loop stops; queued blocks and timers go
+void endDisplaysProgram(int status);   // reconfiguration callbacks
+void endWorkspaceProgram(int status);  // observers; the program is no longer frontmost
+void endHidProgram(int status);        // managers close; devices forget the program's callbacks
+void endWindowsProgram(int status);    // windows, status items, menus, the application's delegate
+void endDefaultsProgram(int status);   // observers; the next process reads the file again
+void endServicesProgram(int status);   // a job's failed process is started again
+
+// The simulated service tool: runs one command line of it and gives its exit status.
+int runServiceTool(const std::vector<std::string>& arguments);
+
+// Runs a block of the world's own (the service manager's) on the run loop's timeline,
+// whatever the program does meanwhile: it outlives the end of the program.
+void afterInWorld(double seconds, std::function<void()> block);
 
 // The hosted program takes the instance lock before anything lists the running
 // applications, and keeps it for the life of the process.
 void claimInstance();
 
 // --- what one family asks of another ------------------------------------------------
+void sendStderrTo(std::string path);     // system: the program's standard error also goes to a file
 void moveCursor(cg::Point globalPoint);  // events: the cursor follows the real mouse
 void settingsHomeChanged();              // defaults: the store lives under the home folder
 

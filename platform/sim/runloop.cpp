@@ -44,8 +44,11 @@ Nanos later(Nanos t, Nanos d) { return d > kEnd - t ? kEnd : t + d; }
 struct Item {
   std::string mode;
   rl::Block block;
-  std::uint64_t epoch;  // the program (process) that queued it
+  std::uint64_t epoch;  // the program (process) that queued it, or kWorld
 };
+
+// Items of the world itself (the service manager's), which outlive any run of the program.
+constexpr std::uint64_t kWorld = std::numeric_limits<std::uint64_t>::max();
 
 struct Loop {
   std::mutex m;
@@ -64,10 +67,11 @@ struct Loop {
 
   Nanos now() const { return real ? realNow() : virtualNow; }
 
-  void add(Nanos when, std::string mode, rl::Block block) {
-    items.emplace(std::pair{when, seq++}, Item{std::move(mode), std::move(block), epoch});
+  void add(Nanos when, std::string mode, rl::Block block, std::uint64_t of) {
+    items.emplace(std::pair{when, seq++}, Item{std::move(mode), std::move(block), of});
     cv.notify_all();
   }
+  void add(Nanos when, std::string mode, rl::Block block) { add(when, std::move(mode), std::move(block), epoch); }
 
   bool eligible(const Item& item) const {
     if (item.mode == rl::kCommonModes) return commonModes.count(currentMode) != 0;
@@ -77,7 +81,7 @@ struct Loop {
   // The earliest item that may run in the current mode, or end().
   decltype(items)::iterator next() {
     for (auto it = items.begin(); it != items.end();) {
-      if (it->second.epoch != epoch) {
+      if (it->second.epoch != epoch && it->second.epoch != kWorld) {
         it = items.erase(it);  // queued by a run of the program that has ended
         continue;
       }
@@ -142,9 +146,13 @@ void drain(Nanos until) {
     if (it == l.items.end() || it->first.first > until) break;
     if (it->first.first > l.virtualNow) l.virtualNow = it->first.first;
     rl::Block block = std::move(it->second.block);
+    const bool ofTheWorld = it->second.epoch == kWorld;
     l.items.erase(it);
     lock.unlock();
-    sim::detail::asProgram(block);  // the program may end in it; time goes on
+    if (ofTheWorld)
+      block();
+    else
+      sim::detail::asProgram(block);  // the program may end in it; time goes on
     lock.lock();
     if (l.generation != generation) return;  // the world was reset by the block
   }
@@ -228,18 +236,30 @@ void stop() {
 namespace sim {
 
 namespace detail {
-void endClockProgram() {
+void endClockProgram(int) {
   Loop& l = loop();
   decltype(l.items) dropped;  // destroyed after the lock is let go: what they hold may post again
   std::lock_guard lock(l.m);
   // A block another thread queues for the ended run arrives too late and is dropped.
   ++l.epoch;
-  dropped.swap(l.items);
+  for (auto it = l.items.begin(); it != l.items.end();) {
+    if (it->second.epoch == kWorld) {
+      ++it;
+      continue;
+    }
+    dropped.insert(l.items.extract(it++));
+  }
   l.commonModes = {std::string(rl::kDefaultMode)};
   l.currentMode = std::string(rl::kDefaultMode);
   l.running = false;
   l.stopRequested = true;
   l.cv.notify_all();
+}
+
+void afterInWorld(double seconds, std::function<void()> block) {
+  Loop& l = loop();
+  std::lock_guard lock(l.m);
+  l.add(later(l.now(), toNanos(seconds)), std::string(rl::kCommonModes), std::move(block), kWorld);
 }
 
 void resetClock(bool hosted) {

@@ -84,6 +84,38 @@ const std::map<std::string, Draw>& icons() {
          cairo_curve_to(cr, 0.2, 0.05, 0.3, 0.4, 0.45, 0.1); cairo_set_line_width(cr, 0.05); cairo_stroke(cr); }},
       {"display", [](cairo_t* cr) { cairo_rectangle(cr, 0.08, 0.15, 0.84, 0.55); cairo_set_line_width(cr, 0.08);
          cairo_stroke(cr); cairo_rectangle(cr, 0.3, 0.8, 0.4, 0.07); cairo_fill(cr); }},
+      // The status menu's.
+      {"exclamationmark.triangle", [](cairo_t* cr) { cairo_move_to(cr, 0.5, 0.1); cairo_line_to(cr, 0.93, 0.86);
+         cairo_line_to(cr, 0.07, 0.86); cairo_close_path(cr); cairo_set_line_width(cr, 0.08);
+         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND); cairo_stroke(cr); cairo_move_to(cr, 0.5, 0.38);
+         cairo_line_to(cr, 0.5, 0.6); cairo_stroke(cr); cairo_arc(cr, 0.5, 0.72, 0.045, 0, 2 * M_PI); cairo_fill(cr); }},
+      {"arrow.down.circle", [](cairo_t* cr) { ring(cr); cairo_move_to(cr, 0.5, 0.26); cairo_line_to(cr, 0.5, 0.72);
+         cairo_set_line_width(cr, 0.08); cairo_stroke(cr); arrowHead(cr, 0.5, 0.74, -1); }},
+      {"pause.circle", [](cairo_t* cr) { ring(cr); cairo_rectangle(cr, 0.37, 0.32, 0.08, 0.36);
+         cairo_rectangle(cr, 0.55, 0.32, 0.08, 0.36); cairo_fill(cr); }},
+      {"laptopcomputer", [](cairo_t* cr) { cairo_rectangle(cr, 0.18, 0.22, 0.64, 0.44); cairo_set_line_width(cr, 0.07);
+         cairo_stroke(cr); cairo_rectangle(cr, 0.05, 0.72, 0.9, 0.08); cairo_fill(cr); }},
+      {"dot.viewfinder", [](cairo_t* cr) { cairo_set_line_width(cr, 0.07);
+         for (double cx : {0.1, 0.9}) for (double cy : {0.1, 0.9}) { const double dx = cx < 0.5 ? 0.22 : -0.22;
+           const double dy = cy < 0.5 ? 0.22 : -0.22; cairo_move_to(cr, cx + dx, cy); cairo_line_to(cr, cx, cy);
+           cairo_line_to(cr, cx, cy + dy); }
+         cairo_stroke(cr); cairo_arc(cr, 0.5, 0.5, 0.12, 0, 2 * M_PI); cairo_fill(cr); }},
+      {"arrow.clockwise", [](cairo_t* cr) { cairo_arc(cr, 0.5, 0.55, 0.33, -M_PI * 0.35, M_PI * 1.45);
+         cairo_set_line_width(cr, 0.08); cairo_stroke(cr); cairo_move_to(cr, 0.62, 0.1);
+         cairo_line_to(cr, 0.8, 0.27); cairo_line_to(cr, 0.56, 0.33); cairo_close_path(cr); cairo_fill(cr); }},
+      {"arrow.triangle.2.circlepath", [](cairo_t* cr) { cairo_set_line_width(cr, 0.08);
+         cairo_arc(cr, 0.5, 0.5, 0.32, M_PI * 1.1, M_PI * 1.9); cairo_stroke(cr);
+         cairo_arc(cr, 0.5, 0.5, 0.32, M_PI * 0.1, M_PI * 0.9); cairo_stroke(cr);
+         cairo_move_to(cr, 0.72, 0.22); cairo_line_to(cr, 0.9, 0.42); cairo_line_to(cr, 0.66, 0.44); cairo_fill(cr);
+         cairo_move_to(cr, 0.28, 0.78); cairo_line_to(cr, 0.1, 0.58); cairo_line_to(cr, 0.34, 0.56); cairo_fill(cr); }},
+      {"gearshape", [](cairo_t* cr) { for (int i = 0; i < 8; ++i) { const double a = i * M_PI / 4;
+           cairo_move_to(cr, 0.5 + 0.3 * std::cos(a), 0.5 + 0.3 * std::sin(a));
+           cairo_line_to(cr, 0.5 + 0.45 * std::cos(a), 0.5 + 0.45 * std::sin(a)); }
+         cairo_set_line_width(cr, 0.13); cairo_stroke(cr); ring(cr, 0.3); cairo_arc(cr, 0.5, 0.5, 0.1, 0, 2 * M_PI);
+         cairo_fill(cr); }},
+      {"power", [](cairo_t* cr) { cairo_arc(cr, 0.5, 0.55, 0.34, -M_PI * 0.3, M_PI * 1.3); cairo_set_line_width(cr, 0.08);
+         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND); cairo_stroke(cr); cairo_move_to(cr, 0.5, 0.1);
+         cairo_line_to(cr, 0.5, 0.5); cairo_stroke(cr); }},
       {"arrow.up.and.down", [](cairo_t* cr) { cairo_move_to(cr, 0.5, 0.1); cairo_line_to(cr, 0.5, 0.9);
          cairo_set_line_width(cr, 0.08); cairo_stroke(cr); arrowHead(cr, 0.5, 0.1, 1); arrowHead(cr, 0.5, 0.9, -1); }},
       {"sparkles", [](cairo_t* cr) { star(cr, 0.4, 0.55, 0.32); star(cr, 0.78, 0.22, 0.16); star(cr, 0.8, 0.8, 0.1); }},

@@ -27,6 +27,7 @@ struct System {
   std::vector<std::string> stderrLines;
   std::string stderrPartial;
   std::function<void(std::string_view)> stderrSink;
+  std::string stderrFile;  // where the service manager sent the program's standard error, if it did
 };
 
 System& systemState() {
@@ -54,6 +55,7 @@ namespace sim::detail {
 
 void resetSystem(bool hosted) {
   removeCreatedHome();
+  sim::setRunSink(nullptr);
   // The last temporary home goes when the process ends.
   static const bool cleanUpAtExit = std::atexit(removeCreatedHome) == 0;
   (void)cleanUpAtExit;
@@ -66,7 +68,12 @@ void resetSystem(bool hosted) {
   std::string tmpl = (std::filesystem::temp_directory_path() / "orvessa-home-XXXXXX").string();
   if (char* dir = ::mkdtemp(tmpl.data())) s.createdHome = dir;
   s.home = s.createdHome.empty() ? std::string("/tmp") : s.createdHome;
+  // Laid out as a user's home on the platform is.
+  for (const char* folder : {"/Library/Preferences", "/Library/LaunchAgents", "/Library/Application Support"})
+    sys::createFolder(s.home + folder);
 }
+
+void sendStderrTo(std::string path) { systemState().stderrFile = std::move(path); }
 
 }  // namespace sim::detail
 
@@ -78,7 +85,8 @@ std::vector<std::string> arguments() { return sim::detail::process().args; }
 
 std::int32_t pid() { return static_cast<std::int32_t>(::getpid()); }
 
-std::uint32_t uid() { return static_cast<std::uint32_t>(::getuid()); }
+// On the simulated desktop the user is the platform's first user, whoever runs the host.
+std::uint32_t uid() { return sim::detail::process().realHost ? static_cast<std::uint32_t>(::getuid()) : 501; }
 
 void writeStderr(std::string_view utf8) {
   auto& w = systemState();
@@ -93,6 +101,13 @@ void writeStderr(std::string_view utf8) {
     w.stderrPartial.erase(0, start);
   }
 
+  if (!w.stderrFile.empty()) {
+    // Appended as the service manager's log does; a file that cannot be opened loses the text.
+    if (FILE* f = std::fopen(w.stderrFile.c_str(), "ab")) {
+      std::fwrite(utf8.data(), 1, utf8.size(), f);
+      std::fclose(f);
+    }
+  }
   if (auto& sink = w.stderrSink) {
     sink(utf8);
     return;
@@ -160,6 +175,8 @@ std::optional<std::string> readFile(const std::string& path) {
 }
 
 std::string mainExecutablePath() {
+  // The simulated program lives where an installed copy of it would.
+  if (!sim::detail::process().realHost) return sim::kSimulatedExecutablePath;
   std::error_code ec;
   auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::string() : p.string();

@@ -339,7 +339,7 @@ void endWindows() {
 
 // The windows, status items and menus go with the process that made them; the world
 // has no others. The pasteboard keeps what was copied.
-void endWindowsProgram() { endWindows(); }
+void endWindowsProgram(int) { endWindows(); }
 
 void resetWindows(bool) {
   endWindows();

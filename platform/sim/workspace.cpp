@@ -118,7 +118,7 @@ Workspace& workspace() {
 
 void resetWorkspace(bool) { workspace() = Workspace{}; }
 
-void endWorkspaceProgram() {
+void endWorkspaceProgram(int) {
   auto& w = workspace();
   w.observers.clear();
   const auto& self = process().self;

@@ -1,0 +1,102 @@
+// The status menu, rebuilt from the state of the moment at every opening, and the
+// actions of its items.
+#include "app/menu_controller.h"
+#include "engine/calibration.h"
+#include "engine/display.h"
+#include "engine/input.h"
+#include "engine/settings.h"
+#include "engine/text.h"
+#include "engine/whole_part.h"
+#include "platform/displays.h"
+#include "services/login_agent.h"
+
+namespace orvessa {
+
+namespace {
+
+std::shared_ptr<ns::MenuItem> item(std::string title, std::string action, std::string key, ns::ActionTarget* target) {
+  auto i = ns::MenuItem::create(std::move(title), std::move(action), std::move(key));
+  if (!i->action().empty()) i->setTarget(target);
+  return i;
+}
+
+// "DELL U2720Q — 1920×1080", the fraction of the size in points dropped.
+std::string displayTitle(cg::DirectDisplayID id) {
+  const cg::Rect b = cg::displayBounds(id);
+  return screenNameFor(id) + " — " + std::to_string(wholePart(b.size.width)) + "×" +
+         std::to_string(wholePart(b.size.height)) + (cg::displayIsBuiltin(id) ? " (Mac)" : "");
+}
+
+}  // namespace
+
+void MenuController::menuNeedsUpdate(ns::Menu& menu) {
+  refreshTarget();
+  menu.removeAllItems();
+  const bool en = isEN(cfg->stringForKey("lang").value_or("auto"));
+
+  auto status = item("Orvessa — " + (deviceConnected ? L(en, "écran tactile détecté", "touchscreen detected")
+                                                     : L(en, "écran tactile non détecté", "touchscreen not detected")),
+                     "", "", this);
+  status->setEnabled(false);
+  status->setImage(sym(deviceConnected ? "checkmark.circle" : "exclamationmark.triangle"));
+  menu.addItem(status);
+
+  menu.addItem(ns::MenuItem::separator());
+  auto pause = toggle(L(en, "Pause (tactile désactivé)", "Pause (touch off)"), "togglePause", cfgB("paused", false));
+  pause->setImage(sym("pause.circle"));
+  menu.addItem(pause);
+  menu.addItem(ns::MenuItem::separator());
+
+  auto heading = item(L(en, "Écran cible :", "Target display:"), "", "", this);
+  heading->setEnabled(false);
+  menu.addItem(heading);
+  const cg::DirectDisplayID target = selectedDisplayID();
+  for (cg::DirectDisplayID id : allDisplays()) {
+    auto d = item(displayTitle(id), "pick:", "", this);
+    d->setRepresentedObject(id);
+    d->setImage(sym(cg::displayIsBuiltin(id) ? "laptopcomputer" : "display"));
+    d->setState(id == target ? ns::ControlState::on : ns::ControlState::off);
+    menu.addItem(d);
+  }
+  auto detect = item(L(en, "Détecter l'écran…", "Detect screen…"), "detectScreen", "", this);
+  detect->setImage(sym("dot.viewfinder"));
+  menu.addItem(detect);
+  menu.addItem(ns::MenuItem::separator());
+
+  auto refresh = item(L(en, "Rafraîchir l'écran tactile", "Refresh touchscreen"), "rescan", "", this);
+  refresh->setImage(sym("arrow.clockwise"));
+  menu.addItem(refresh);
+  auto restart = item(L(en, "Relancer", "Restart"), "relaunch", "r", this);
+  restart->setImage(sym("arrow.triangle.2.circlepath"));
+  menu.addItem(restart);
+  auto prefs = item(L(en, "Réglages…", "Settings…"), "openPrefs", ",", this);
+  prefs->setImage(sym("gearshape"));
+  menu.addItem(prefs);
+  menu.addItem(ns::MenuItem::separator());
+  auto quit = item(L(en, "Quitter Orvessa", "Quit Orvessa"), "quitApp", "q", this);
+  quit->setImage(sym("power"));
+  menu.addItem(quit);
+}
+
+void MenuController::togglePause() {
+  const bool paused = cfgB("paused", false);
+  cfg->set("paused", !paused);  // the plain key, never an application's override
+  reloadConfig();
+}
+
+void MenuController::pick(ns::MenuItem& sender) {
+  const auto* id = std::any_cast<cg::DirectDisplayID>(&sender.representedObject());
+  if (!id) return;
+  cfg->set(PREF_TARGET, displayKey(*id));
+  refreshTarget();
+}
+
+void MenuController::rescan() { rescanHID(); }
+
+void MenuController::relaunch() { relaunchApp(); }
+
+void MenuController::detectScreen() { startCalibration(); }
+
+void MenuController::quitApp() { ns::Application::shared().terminate(); }
+
+}  // namespace orvessa
