@@ -30,6 +30,12 @@ void HostingView::mouseDown(cg::Point where) {
   const Element* hit = hitTest(tree_, where);
   if (!hit) return;
   Element target = *hit;  // the action may rebuild the tree
+  // A click in a text field gives it the keyboard, the caret at the end of its text.
+  if (const TextInput* input = target.node->textInput(); input && !target.env.disabled) {
+    const std::size_t end = input->current().size();
+    focus(target.path, {end, end});
+    return;
+  }
   // A disabled control takes the click and does nothing with it.
   if (!target.env.disabled) target.node->control()->click(target, where);
   invalidate();

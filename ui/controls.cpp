@@ -1,4 +1,4 @@
-// Controls: what they share, and buttons, switches, sliders and text fields.
+// Controls: what they share, and buttons, switches and sliders.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -217,48 +217,6 @@ class SliderNode final : public Control {
   double lo_, hi_;
 };
 
-// --- text fields ---------------------------------------------------------------------------
-
-// Shows its title as a placeholder while empty; typing goes through test access.
-class TextFieldNode final : public Control {
- public:
-  TextFieldNode(std::string title, Binding<std::string> text, bool rounded)
-      : title_(std::move(title)), text_(std::move(text)), rounded_(rounded) {}
-  const char* kindName() const override { return "textField"; }
-
-  void flexibility(Element& e) const override {
-    e.fw = true;
-    e.fh = false;
-  }
-  cg::Size size(Element&, double w, double) const override { return {given(w) ? w : 160, kControlHeight}; }
-
-  void paint(const Element& e, cg::Context& ctx) const override {
-    cg::Rect f = e.frame;
-    ctx.setFillColor(grey(1));
-    ctx.setStrokeColor(grey(0.75));
-    ctx.setLineWidth(1);
-    ctx.fillRoundedRect(f, rounded_ ? 5 : 2);
-    ctx.strokeRoundedRect(f, rounded_ ? 5 : 2);
-    const std::string typed = text_();
-    cg::TextStyle style = textStyle(e.env);
-    style.lineLimit = 1;
-    ctx.setFillColor(typed.empty() ? colors::secondary().cgColor() : colors::primary().cgColor());
-    ctx.drawText(typed.empty() ? title_ : typed, inset(f, 6, 3), style);
-  }
-
-  std::string text(const Element&) const override { return title_; }
-  void describe(const Element&, ns::AccessibilityElement& a, const Actions& act) const override {
-    a.role = "textField";
-    a.value = text_();
-    a.type = act.guarded([this](const std::string& t) { text_.set(t); });
-  }
-
- private:
-  std::string title_;
-  Binding<std::string> text_;
-  bool rounded_;
-};
-
 }  // namespace
 
 View Button(std::string title, std::function<void()> action, ButtonStyle style) {
@@ -275,14 +233,6 @@ View Toggle(std::string label, Binding<bool> isOn) {
 
 View Slider(Binding<double> value, double lo, double hi) {
   return View(std::make_shared<SliderNode>(std::move(value), lo, hi));
-}
-
-View TextField(std::string title, Binding<std::string> text) {
-  return View(std::make_shared<TextFieldNode>(std::move(title), std::move(text), false));
-}
-
-View RoundedTextField(std::string placeholder, Binding<std::string> text) {
-  return View(std::make_shared<TextFieldNode>(std::move(placeholder), std::move(text), true));
 }
 
 }  // namespace ui

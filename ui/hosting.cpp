@@ -113,6 +113,7 @@ void HostingView::rebuild() {
   tree_ = std::move(root);
   built_ = true;
   laidSize_ = bounds().size;
+  showFocus();
 
   // View-local state of views that are gone is lost with them.
   std::erase_if(slots_, [&](const auto& kv) { return !b.usedSlots.count(kv.first); });

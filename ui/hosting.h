@@ -7,6 +7,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/appkit.h"
 #include "ui/node.h"
@@ -24,6 +26,11 @@ class HostingView final : public ns::View {
   void windowVisibilityChanged(bool onScreen) override;
   void mouseDown(cg::Point where) override;
   bool performKeyEquivalentReturn() override;
+  // Keyboard focus among its text fields: a click or Tab gives it, typing and the Edit
+  // menu's actions edit the focused field.
+  bool acceptsFirstResponder() const override;
+  bool keyDown(const ns::KeyEvent& event) override;
+  bool performAction(std::string_view action, ns::MenuItem* sender) override;
   std::vector<ns::AccessibilityElement> accessibilityElements() override;
   cg::Size fittingSize() override;
 
@@ -35,6 +42,18 @@ class HostingView final : public ns::View {
   class ScopeImpl;
   void ensureBuilt();
   void rebuild();
+  // Keyboard focus: the focused field's element path, its selection, and the undo and
+  // redo texts of each field that was edited.
+  struct Undo {
+    std::vector<std::string> undo, redo;
+  };
+  Element* focusedField();
+  void focus(const std::string& path, FieldFocus selection);
+  void showFocus();
+  bool edit(const std::string& newText, FieldFocus selection);
+  std::string focusPath_;
+  FieldFocus selection_;
+  std::map<std::string, Undo> undo_;
 
   ui::View root_;
   Element tree_;

@@ -32,6 +32,14 @@ struct Env {
 
 class Node;
 class Control;
+class TextInput;
+
+// Where the focused text field's selection is: byte offsets into its text, at
+// character boundaries; the caret is where the selection ends (anchor == caret: none).
+struct FieldFocus {
+  std::size_t anchor = 0;
+  std::size_t caret = 0;
+};
 
 // A built view: components are expanded; every element has its place.
 struct Element {
@@ -43,6 +51,7 @@ struct Element {
   cg::Rect frame;  // in the hosting view's coordinates (y downwards)
   bool fw = false, fh = false;  // takes all the width or height it is offered
   std::map<std::pair<double, double>, cg::Size> measured;
+  std::optional<FieldFocus> focus;  // on the text field that has keyboard focus
 };
 
 // What a node sees of the build that resolves it into an element.
@@ -102,10 +111,22 @@ class Node {
   // Whether something drawn inside e covers p (clicks on plain buttons need it).
   virtual bool paints(const Element& e, cg::Point p) const;
   virtual const Control* control() const { return nullptr; }
+  virtual const TextInput* textInput() const { return nullptr; }
 
   // --- test access -----------------------------------------------------------------
   virtual std::string text(const Element& e) const;  // all texts inside, joined by blanks
   virtual void collect(const Element& e, const Redraw& after, std::vector<ns::AccessibilityElement>& out) const;
+};
+
+// A control whose text the keyboard edits: the hosting view gives it focus and hands
+// it each edit as a whole new text.
+class TextInput {
+ public:
+  virtual std::string current() const = 0;
+  virtual void replace(const std::string& text) const = 0;
+
+ protected:
+  ~TextInput() = default;
 };
 
 // A modifier, like a component, is transparent to the stack around it: a spacer or

@@ -115,11 +115,10 @@ void languagesCommand(Runner&, const Args& args) {
   sim::setPreferredLanguages(langs);
 }
 
-void launchCommand(Runner& runner, const Args& args) {
-  if (runner.launched()) throw CommandError{"the program is already running"};
+void launchCommand(Runner&, const Args& args) {
+  if (sim::programRunning()) throw CommandError{"the program is already running"};
   // An exit during the start-up is told by the runner's exit note.
   if (sim::launch(orvessa::main, args).exited) return;
-  runner.setLaunched(true);
   sim::runPending();
 }
 

@@ -23,21 +23,24 @@ Runner::Runner(std::ostream& out) : out_(out) {
     pendingErr_.erase(0, start);
   });
   // Every end of the program, in its start-up or later, is one note; it can then be
-  // launched again.
+  // launched again. A negative status is the signal that ended it.
   sim::setExitSink([this](int status) {
-    note("exit " + std::to_string(status));
-    launched_ = false;
+    note(status < 0 ? "exit signal " + std::to_string(-status) : "exit " + std::to_string(status));
   });
   addCoreCommands(*this);
   addEventCommands(*this);
   addWindowCommands(*this);
   addHidCommands(*this);
   addGestureCommands(*this);
+  addAppCommands(*this);
 }
 
 Runner::~Runner() {
   sim::setStderrSink(nullptr);
   sim::setExitSink(nullptr);
+  sim::setRunSink(nullptr);
+  sim::setServiceSink(nullptr);
+  sim::setActivationSink(nullptr);
   sim::setEventSink(nullptr);
   sim::setOpenURLSink(nullptr);
   sim::setFeatureReportSink(nullptr);

@@ -39,15 +39,13 @@ class Runner {
   void note(std::string_view text) { print("note", text); }
   // Directory of the scenario file, for relative paths in commands.
   const std::string& baseDir() const { return baseDir_; }
-  bool launched() const { return launched_; }
-  void setLaunched(bool running) { launched_ = running; }
+
 
  private:
   std::ostream& out_;
   std::map<std::string, Handler> commands_;
   std::string baseDir_;
   std::string pendingErr_;
-  bool launched_ = false;
 };
 
 // Splits a line into words; double quotes group blanks into a word ("a b" or k="a b").
@@ -77,5 +75,6 @@ void addEventCommands(Runner& runner);
 void addWindowCommands(Runner& runner);
 void addHidCommands(Runner& runner);
 void addGestureCommands(Runner& runner);
+void addAppCommands(Runner& runner);
 
 }  // namespace simtool

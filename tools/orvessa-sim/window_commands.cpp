@@ -47,17 +47,21 @@ ns::AccessibilityElement controlNamed(Options& o, std::size_t extraWords, const 
 
 void screenshotCommand(Runner& runner, const Args& args) {
   Options o = parseOptions(args);
-  if (o.flags.size() != 1) throw CommandError{"screenshot display=N|window=\"TITLE\" FILE"};
+  const bool menu = o.flag("menu");
+  if (o.flags.size() != 1) throw CommandError{"screenshot display=N|window=\"TITLE\"|menu FILE"};
   const std::string file = o.flags.front();
   o.flags.clear();
   const std::string path = picturePath(runner, file);
   bool saved = false;
-  if (auto display = o.take("display")) {
+  if (menu) {
+    if (!sim::openMenu()) throw CommandError{"no menu is open"};
+    saved = sim::saveMenuPNG(path);
+  } else if (auto display = o.take("display")) {
     saved = sim::saveDisplayPNG(static_cast<std::uint32_t>(parseInteger(*display, "display id")), path);
   } else if (o.values.count("window")) {
     saved = sim::saveWindowPNG(windowNamed(o), path);
   } else {
-    throw CommandError{"screenshot display=N|window=\"TITLE\" FILE"};
+    throw CommandError{"screenshot display=N|window=\"TITLE\"|menu FILE"};
   }
   o.finish();
   if (!saved) throw CommandError{"cannot save " + file};

@@ -1,0 +1,103 @@
+// The application form's launch: the status item and the Edit menu, the display
+// callback, and the two observers that carry settings and application switches in.
+#include <gtest/gtest.h>
+
+#include "app/menu_controller.h"
+#include "engine/display.h"
+#include "engine/overlay.h"
+#include "engine/settings.h"
+#include "support/app_fixture.h"
+
+namespace {
+
+using namespace orvessa;
+using testing_support::AppTest;
+
+TEST_F(AppTest, TheLaunchMakesTheStatusItemAndTheFrenchEditMenuWithoutTargets) {
+  start();
+  ASSERT_EQ(sim::statusItems().size(), 1u);
+  ns::StatusItem* item = sim::statusItems().front();
+  EXPECT_EQ(item->length(), ns::kVariableStatusItemLength);
+  ASSERT_TRUE(item->button()->image());
+  EXPECT_EQ(item->button()->image()->name(), "hand.tap");
+  EXPECT_TRUE(item->button()->image()->isTemplate);
+  EXPECT_EQ(ns::Application::shared().activationPolicy(), ws::ActivationPolicy::accessory);
+
+  auto main = ns::Application::shared().mainMenu();
+  ASSERT_TRUE(main);
+  ASSERT_EQ(main->items().size(), 1u);
+  EXPECT_EQ(main->items()[0]->title(), "");
+  auto edit = main->items()[0]->submenu();
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(edit->title(), "Édition");
+  struct Row {
+    const char* title;
+    const char* action;
+    const char* key;
+  };
+  const Row rows[] = {{"Annuler", "undo:", "z"}, {"Rétablir", "redo:", "Z"},  {"", "", ""},
+                      {"Couper", "cut:", "x"},   {"Copier", "copy:", "c"},   {"Coller", "paste:", "v"},
+                      {"Tout sélectionner", "selectAll:", "a"}};
+  ASSERT_EQ(edit->items().size(), std::size(rows));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const auto& it = *edit->items()[i];
+    EXPECT_EQ(it.isSeparatorItem(), i == 2) << i;
+    EXPECT_EQ(it.title(), rows[i].title) << i;
+    EXPECT_EQ(it.action(), rows[i].action) << i;
+    EXPECT_EQ(it.keyEquivalent(), rows[i].key) << i;
+    EXPECT_EQ(it.target(), nullptr) << "sent to the first responder, " << i;
+  }
+}
+
+TEST_F(AppTest, DisplayChangesRetargetFromTheLaunchOn) {
+  start();
+  EXPECT_EQ(targetBounds.origin.x, 1512);
+  sim::removeDisplay(2);
+  EXPECT_EQ(targetBounds.origin.x, 0) << "the built-in display is the target now";
+}
+
+TEST_F(AppTest, EveryStoreWriteRefreshesTheProfileAndReloadsTheSettings) {
+  sim::addApp({"com.example.editor", "Editor", ws::ActivationPolicy::regular, 700});
+  sim::setFrontmost(700);
+  store().set("profile.com.example.editor.scrollGain", 1.5);
+  start();
+  EXPECT_EQ(SCROLL_GAIN, 0.52) << "profiles are off";
+  store().set("profilesEnabled", true);
+  sim::runPending();
+  EXPECT_EQ(activeProfile, "com.example.editor");
+  EXPECT_EQ(SCROLL_GAIN, 1.5);
+  store().remove("profile.com.example.editor.scrollGain");  // a removal is a change too
+  sim::runPending();
+  EXPECT_EQ(SCROLL_GAIN, 0.52);
+}
+
+TEST_F(AppTest, AnActivationAppliesThatApplicationsOverridesOnlyWhileProfilesAreOn) {
+  sim::addApp({"com.example.editor", "Editor", ws::ActivationPolicy::regular, 700});
+  sim::addApp({"com.example.viewer", "Viewer", ws::ActivationPolicy::regular, 701});
+  store().set("profile.com.example.viewer.scrollGain", 2.0);
+  store().set("profilesEnabled", true);
+  start();
+  sim::activateApp(701);
+  sim::runPending();
+  EXPECT_EQ(activeProfile, "com.example.viewer");
+  EXPECT_EQ(SCROLL_GAIN, 2.0);
+
+  store().set("profilesEnabled", false);
+  sim::runPending();
+  sim::activateApp(700);
+  sim::runPending();
+  EXPECT_EQ(activeProfile, std::nullopt);
+  EXPECT_EQ(SCROLL_GAIN, 0.52);
+}
+
+TEST_F(AppTest, TurningTheOverlayOffClearsItAtOnce) {
+  store().set("feedback", true);
+  start();
+  updateFeedback({{100, 100, 10}});
+  ASSERT_TRUE(feedbackWin && feedbackWin->isVisible());
+  store().set("feedback", false);
+  sim::runPending();
+  EXPECT_FALSE(feedbackWin->isVisible());
+}
+
+}  // namespace
