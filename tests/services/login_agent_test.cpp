@@ -75,6 +75,7 @@ TEST_F(LoginAgent, TheFirstLaunchWritesTheAgentByteForByteAndLoadsIt) {
 }
 
 TEST_F(LoginAgent, PathsWithMarkupCharactersAreEscapedAndStillLoad) {
+  setFixedValues();
   const std::string text = agentFileText("/Apps/R&D <new>/Orvessa", "/Users/a>b/Library/Application Support/Orvessa");
   EXPECT_EQ(text, expectedAgent("/Apps/R&amp;D &lt;new&gt;/Orvessa",
                                 "/Users/a&gt;b/Library/Application Support/Orvessa"));
@@ -158,6 +159,7 @@ TEST_F(LoginAgent, AQuitIsNotRestartedACrashIs) {
 }
 
 TEST_F(LoginAgent, TheServiceToolRefusesWhatTheRealOneRefuses) {
+  setFixedValues();
   struct Case {
     std::string what, file;
   };
