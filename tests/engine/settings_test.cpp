@@ -95,7 +95,8 @@ TEST_F(SettingsTest, OddStoredValuesAreReadAsTheStoreReadsThem) {
   store().set("inertiaFriction", std::string("fast"));
   store().set("palmMaxContacts", std::nan(""));
   store().set("edgeMargin", 1e300);
-  store().set("rightClick", std::string("true"));
+  store().set("rightClick", std::string("no"));
+  store().set("hardPress", std::string("Yes"));
   store().set("trackpadMode", 2.0);
   store().set("feedbackSize", defaults::Opaque{"{\"a\":1}"});
   reloadConfig();
@@ -103,7 +104,8 @@ TEST_F(SettingsTest, OddStoredValuesAreReadAsTheStoreReadsThem) {
   EXPECT_EQ(inertiaFriction, 0.0);
   EXPECT_TRUE(std::isnan(palmMaxContacts));
   EXPECT_EQ(edgeMargin, 1e300);
-  EXPECT_FALSE(rightClickOn) << "a text is not a Bool";
+  EXPECT_FALSE(rightClickOn);
+  EXPECT_TRUE(hardPressOn);
   EXPECT_TRUE(trackpadMode);
   EXPECT_EQ(feedbackSize, 0.0);
 }
