@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core fonts-noto-color-emoji
   libxkbcommon-dev xkb-data
   libglib2.0-dev
+  locales-all
   xxd
 )
 
