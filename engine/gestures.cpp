@@ -62,6 +62,18 @@ void letGoOfHeldInput() {
   suppressSingle = true;
 }
 
+// A gate that swallows the lift still ends the contact, as a lift that posts nothing
+// (no click, no right click, no momentum); else the next touch would carry on from it,
+// pressing the button at the old touch-down point or right-clicking at the old place.
+void swallowFrame(std::int64_t n) {
+  letGoOfHeldInput();
+  if (n != 0) return;
+  forgetTouch();
+  twoTapArmed = false;
+  resetGesture();
+  prevCount = threeStableFrames = twoDropFrames = 0;
+}
+
 // The contact on the left (ties broken by the upper one) and the other one.
 double angleOf(const Pt& a, const Pt& b) {
   const bool aLeft = a.x < b.x || (a.x == b.x && a.y <= b.y);
@@ -266,16 +278,16 @@ void handleFrame(const std::vector<Pt>& frame) {
   const std::int64_t p = prevCount;
 
   if (calibrating) {
-    letGoOfHeldInput();
+    swallowFrame(n);
     if (n >= 1) calibrationTouched();
     return;
   }
   if (gesturesPaused) {
-    letGoOfHeldInput();
+    swallowFrame(n);
     return;
   }
   if (autoPauseOn && lessThanMs(lastRealInput, rl::absoluteTime(), autoPauseMs)) {
-    letGoOfHeldInput();
+    swallowFrame(n);
     stopInertia();
     updateFeedback({});
     return;

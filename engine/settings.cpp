@@ -1,7 +1,11 @@
 #include "engine/settings.h"
 
+#include <glib.h>
+#include <locale.h>
+
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "platform/workspace.h"
 
@@ -64,12 +68,40 @@ std::optional<std::string> keyInForce(std::string_view key) {
   return std::nullopt;
 }
 
-// Case-insensitive order of names; ASCII letters fold, other bytes compare as they are.
-bool nameBefore(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-    auto fold = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; };
-    return fold(x) < fold(y);
-  });
+// The user's collation (LC_ALL, else LC_COLLATE, else LANG), in force on this thread
+// only while the object lives. GLib collates through the C library, which follows the
+// thread's locale; the process stays in the "C" locale for everything else (numbers are
+// read and written with a point). A locale that cannot be loaded leaves the "C" order,
+// by code point.
+class UserCollation {
+ public:
+  UserCollation() : user_(newlocale(LC_COLLATE_MASK | LC_CTYPE_MASK, "", locale_t{})) {
+    if (user_) previous_ = uselocale(user_);
+  }
+  ~UserCollation() {
+    if (!user_) return;
+    uselocale(previous_);
+    freelocale(user_);
+  }
+  UserCollation(const UserCollation&) = delete;
+  UserCollation& operator=(const UserCollation&) = delete;
+
+ private:
+  locale_t user_;
+  locale_t previous_{};
+};
+
+// A key whose byte order is the user's case-insensitive order of names: "É" and "é" are
+// one letter, and "é" sorts with "e". Bytes that are not UTF-8 count as U+FFFD.
+std::string nameKey(const std::string& name) {
+  gchar* valid = g_utf8_make_valid(name.c_str(), static_cast<gssize>(name.size()));
+  gchar* folded = g_utf8_casefold(valid, -1);
+  gchar* key = g_utf8_collate_key(folded, -1);
+  std::string out = key;
+  g_free(key);
+  g_free(folded);
+  g_free(valid);
+  return out;
 }
 
 }  // namespace
@@ -164,9 +196,15 @@ std::vector<ProfileApp> profileApps() {
     if (!app.bundleIdentifier || !seen.insert(*app.bundleIdentifier).second) continue;
     list.push_back({*app.bundleIdentifier, app.localizedName.value_or(*app.bundleIdentifier)});
   }
+  std::vector<std::pair<std::string, ProfileApp>> keyed;
+  {
+    const UserCollation collation;
+    for (auto& app : list) keyed.emplace_back(nameKey(app.name), std::move(app));
+  }
   // Stable, so that equal names keep the workspace's order.
-  std::stable_sort(list.begin(), list.end(),
-                   [](const ProfileApp& a, const ProfileApp& b) { return nameBefore(a.name, b.name); });
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  list.clear();
+  for (auto& [key, app] : keyed) list.push_back(std::move(app));
   return list;
 }
 

@@ -130,6 +130,10 @@ void endTouch() {
     else
       postTapClick(curPos);
   }
+  forgetTouch();
+}
+
+void forgetTouch() {
   touchActive = dragging = suppressSingle = cameFromThree = singleCommitted = false;
   touchMaxSize = 0;
 }

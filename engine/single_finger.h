@@ -23,6 +23,8 @@ void initSingleFingerState();
 void handleSingle(const Pt& p);
 void handleTrackpad(const Pt& p);
 void endTouch();
+// The end of a contact without anything posted: no release, no click.
+void forgetTouch();
 void postTapClick(ScreenPoint q);
 void startInertia(double vx, double vy);
 void stopInertia();

@@ -33,9 +33,11 @@ class Store {
   // Typed reads with the store's conversions:
   // double: a number, a Bool as 1 or 0, the decimal number a text begins with, else 0.
   virtual double doubleForKey(std::string_view key) const = 0;
-  // bool: a Bool, a number when non-zero, else false.
+  // bool: a Bool; a number when non-zero; a text that is "YES" or "true" in any letter
+  // case or begins with a non-zero number (as the double read finds it); else false.
   virtual bool boolForKey(std::string_view key) const = 0;
-  // string: a text, a number as its shortest decimal text, else nothing.
+  // string: a text; a number as the shortest decimal text that reads back exactly
+  // (1 as "1", 0.5 as "0.5"); a Bool as "1" or "0"; else nothing.
   virtual std::optional<std::string> stringForKey(std::string_view key) const = 0;
 
   // Every write and every removal posts one change notification on the main queue.

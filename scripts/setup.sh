@@ -13,6 +13,7 @@ packages=(
   libxkbcommon-dev xkb-data
   libglib2.0-dev
   libxml2-dev
+  locales-all
   xxd
 )
 

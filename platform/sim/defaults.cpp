@@ -1,6 +1,8 @@
 // The user-defaults store, persisted as one JSON object under the home folder.
 #include "platform/defaults.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -35,6 +37,16 @@ double leadingNumber(const std::string& text) {
   if (!digit(i) && !(i < text.size() && text[i] == '.' && digit(i + 1))) return 0;
   if (text[i] == '0' && i + 1 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X')) return 0;
   return std::strtod(text.c_str(), nullptr);
+}
+
+// The words the store takes for true, in any letter case.
+bool isTrueWord(const std::string& text) {
+  auto same = [&](std::string_view word) {
+    return text.size() == word.size() && std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+  };
+  return same("yes") || same("true");
 }
 
 // JSON has no non-finite numbers; they are written as {"real": "nan" | "inf" | "-inf"}.
@@ -90,6 +102,7 @@ class FileStore final : public defaults::Store {
     const auto& v = it->second;
     if (auto b = std::get_if<bool>(&v)) return *b;
     if (auto d = std::get_if<double>(&v)) return *d != 0;  // NaN is non-zero
+    if (auto s = std::get_if<std::string>(&v)) return isTrueWord(*s) || leadingNumber(*s) != 0;
     return false;
   }
 
@@ -99,6 +112,7 @@ class FileStore final : public defaults::Store {
     const auto& v = it->second;
     if (auto s = std::get_if<std::string>(&v)) return *s;
     if (auto d = std::get_if<double>(&v)) return shortestDecimal(*d);
+    if (auto b = std::get_if<bool>(&v)) return *b ? "1" : "0";  // a Bool is a number to the store
     return std::nullopt;
   }
 

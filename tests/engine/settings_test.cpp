@@ -1,4 +1,8 @@
+#include <locale.h>
+
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/settings.h"
 #include "support/sim_fixture.h"
@@ -95,7 +99,8 @@ TEST_F(SettingsTest, OddStoredValuesAreReadAsTheStoreReadsThem) {
   store().set("inertiaFriction", std::string("fast"));
   store().set("palmMaxContacts", std::nan(""));
   store().set("edgeMargin", 1e300);
-  store().set("rightClick", std::string("true"));
+  store().set("rightClick", std::string("no"));
+  store().set("hardPress", std::string("Yes"));
   store().set("trackpadMode", 2.0);
   store().set("feedbackSize", defaults::Opaque{"{\"a\":1}"});
   reloadConfig();
@@ -103,7 +108,8 @@ TEST_F(SettingsTest, OddStoredValuesAreReadAsTheStoreReadsThem) {
   EXPECT_EQ(inertiaFriction, 0.0);
   EXPECT_TRUE(std::isnan(palmMaxContacts));
   EXPECT_EQ(edgeMargin, 1e300);
-  EXPECT_FALSE(rightClickOn) << "a text is not a Bool";
+  EXPECT_FALSE(rightClickOn);
+  EXPECT_TRUE(hardPressOn);
   EXPECT_TRUE(trackpadMode);
   EXPECT_EQ(feedbackSize, 0.0);
 }
@@ -166,6 +172,60 @@ TEST_F(SettingsTest, ProfileAppsListsRegularApplicationsOnceSortedByName) {
   std::vector<std::string> got;
   for (const auto& a : apps) got.push_back(a.id + "=" + a.name);
   EXPECT_EQ(got, (std::vector<std::string>{"com.a=Alpha", "com.b=beta", "com.m=com.m", "com.z=zebra"}));
+}
+
+// Names sort in the user's collation, letter case aside, whatever the program's own locale.
+TEST_F(SettingsTest, ProfileAppsSortInTheUsersCollationIgnoringCase) {
+  struct Case {
+    const char* locale;
+    std::vector<std::string> running;  // names in the workspace's order
+    std::vector<std::string> sorted;
+  };
+  const Case cases[] = {
+      {"fr_FR.UTF-8",
+       {"Zoom", "Finder", "Éditeur de script", "éclair", "Ábaco", "safari"},
+       {"Ábaco", "éclair", "Éditeur de script", "Finder", "safari", "Zoom"}},
+      // Names equal but for letter case keep the workspace's order; accents still count.
+      {"fr_FR.UTF-8", {"Éditeur", "éditeur", "editeur", "Straße", "STRASSE"},
+       {"editeur", "Éditeur", "éditeur", "Straße", "STRASSE"}},
+      {"en_US.UTF-8", {"Zoom", "éclair", "Finder"}, {"éclair", "Finder", "Zoom"}},
+      {"sv_SE.UTF-8", {"Äventyr", "Zoom", "Ábaco"}, {"Ábaco", "Zoom", "Äventyr"}},
+      // A locale the machine does not have: code point order, case still folded.
+      {"xx_XX.UTF-8", {"Éditeur", "Zoom", "apple"}, {"apple", "Zoom", "Éditeur"}},
+  };
+  const char* before = std::getenv("LC_ALL");
+  const std::optional<std::string> savedLcAll = before ? std::optional<std::string>(before) : std::nullopt;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    if (std::string_view(c.locale) != "xx_XX.UTF-8") {
+      locale_t probe = newlocale(LC_COLLATE_MASK, c.locale, locale_t{});
+      ASSERT_TRUE(probe) << c.locale << " is not installed (scripts/setup.sh installs locales-all)";
+      freelocale(probe);
+    }
+    SetUp();
+    for (std::size_t i = 0; i < c.running.size(); ++i) {
+      const auto pid = static_cast<std::int32_t>(i + 1);
+      addApp(("com.app" + std::to_string(pid)).c_str(), c.running[i].c_str(), pid);
+    }
+    ::setenv("LC_ALL", c.locale, 1);
+    std::vector<std::string> got;
+    for (const auto& a : profileApps()) got.push_back(a.name);
+    EXPECT_EQ(got, c.sorted);
+  }
+  if (savedLcAll)
+    ::setenv("LC_ALL", savedLcAll->c_str(), 1);
+  else
+    ::unsetenv("LC_ALL");
+  EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C") << "the program's own locale is left alone";
+}
+
+TEST_F(SettingsTest, ProfileAppsKeepNamesThatAreNotUtf8AsTheyAre) {
+  addApp("com.a", "caf\xe9", 1);
+  addApp("com.b", "Zoom\xf0", 2);  // a sequence cut short at the end
+  addApp("com.c", "Alpha", 3);
+  std::vector<std::string> got;
+  for (const auto& a : profileApps()) got.push_back(a.name);
+  EXPECT_EQ(got, (std::vector<std::string>{"Alpha", "caf\xe9", "Zoom\xf0"}));
 }
 
 }  // namespace

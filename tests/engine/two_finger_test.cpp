@@ -222,6 +222,78 @@ TEST_F(GestureTest, GatesLetGoOfAHeldButtonOrGesture) {
   }
 }
 
+// A lift that a gate swallows still ends the contact, posting nothing, so that once the
+// gate opens the next touch starts afresh instead of carrying on the old contact.
+TEST_F(GestureTest, AGateThatSwallowsALiftEndsTheContactWithoutPostingAnything) {
+  auto setting = [](const char* key, bool on) {
+    defaults::Store::standard().set(key, on);
+    reloadConfig();
+  };
+  struct Gate {
+    const char* name;
+    std::function<void()> before, close, open;
+  };
+  const Gate gates[] = {
+      {"automatic pause", [&] { setting("autoPause", true); }, [this] { realMouseMoves(); }, [] {}},
+      {"pause", [] {}, [&] { setting("paused", true); }, [&] { setting("paused", false); }},
+      {"calibration", [] {}, [this] { calibrationRuns(); },
+       [this] {
+         frame({{2000, 500, 3}});  // names the display
+         ASSERT_FALSE(calibrating);
+         lift();
+       }},
+  };
+  struct Contact {
+    const char* name;
+    std::function<void()> reach;
+  };
+  const Contact contacts[] = {
+      {"one finger committed, not dragging",
+       [this] {
+         frame({{1000, 1000, 3}});
+         frame({{1000, 1000, 3}}, 100);
+       }},
+      {"two fingers with the tap armed",
+       [this] {
+         frame(pair(1000, 1000));
+         frame(pair(1000, 1000));
+       }},
+      {"two-finger scroll fast enough for momentum",
+       [this] {
+         for (int i = 0; i < 4; ++i) frame(pair(1000, 1000));
+         for (int k = 1; k <= 8; ++k) frame(pair(1000, 1000 + 20 * k));
+       }},
+  };
+  for (const auto& gate : gates) {
+    for (const auto& contact : contacts) {
+      SCOPED_TRACE(std::string(gate.name) + ", " + contact.name);
+      SetUp();
+      gate.before();
+      contact.reach();
+      events();
+      gate.close();
+      lift();
+      sim::advance(1);  // long enough for any momentum to coast
+      gate.open();
+      frame({{3000, 3000, 3}}, 1000);
+      lift();
+      EXPECT_EQ(events(), (Events{"down 3000,3000 click=1", "up 3000,3000 click=1"}));
+    }
+  }
+
+  // Frames with contacts are swallowed without ending anything: a contact whose lift
+  // comes after the gate has opened again ends as it would have.
+  SetUp();
+  frame({{1000, 1000, 3}});
+  frame({{1000, 1000, 3}}, 100);
+  setting("paused", true);
+  frame({{1000, 1000, 3}});
+  setting("paused", false);
+  frame({{1002, 1000, 3}});
+  lift();
+  EXPECT_EQ(events(), (Events{"move 1000,1000", "move 1002,1000", "down 1002,1000 click=1", "up 1002,1000 click=1"}));
+}
+
 TEST_F(GestureTest, GatesSwallowFrames) {
   // Paused: nothing changes.
   defaults::Store::standard().set("paused", true);
