@@ -40,3 +40,5 @@ void BM_OpenStatusMenu(benchmark::State& state) {
 BENCHMARK(BM_OpenStatusMenu)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
+
+BENCHMARK_MAIN();
