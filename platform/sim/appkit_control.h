@@ -38,7 +38,8 @@ struct DrawOp {
 std::vector<DrawOp> drawWindow(ns::Window& window);
 
 // Pictures as PNG files; false when the file cannot be written or the display is unknown.
-// A picture of the main display shows the menu bar with its status items and the open menu.
+// A picture of a display shows its menu bar with the status items; the main display's
+// shows the open menu too.
 bool saveWindowPNG(ns::Window& window, const std::string& path);
 // A display with the desktop, its visible windows stacked by level and order, and the cursor.
 bool saveDisplayPNG(std::uint32_t displayId, const std::string& path);

@@ -235,11 +235,11 @@ namespace detail {
 
 void resetMenuBar() { bar() = Bar{}; }
 
-void drawMenuBar(cairo_t* cr, double width) {
+void drawMenuBar(cairo_t* cr, double width, bool mainDisplay) {
   BarView view;
   view.setFrame({{0, 0}, {width, kBarHeight}});
   drawView(view, cr, 0, 0);
-  if (!bar().open) return;
+  if (!bar().open || !mainDisplay) return;
   const auto lefts = itemLefts(width);
   const double x = std::min(lefts[bar().openItem], width - menuWidth(*bar().open) - 4);
   drawMenu(*bar().open, cr, std::max(0.0, x), kBarHeight + 1);

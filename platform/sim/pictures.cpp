@@ -145,8 +145,8 @@ bool saveDisplayPNG(std::uint32_t displayId, const std::string& path) {
   const bool isMain = displayId == cg::mainDisplayID();
   bool barDrawn = false;
   for (ns::Window* w : visibleWindows()) {
-    if (isMain && !barDrawn && w->level() > detail::kMainMenuWindowLevel) {
-      detail::drawMenuBar(s.cr, d.size.width);
+    if (!barDrawn && w->level() > detail::kMainMenuWindowLevel) {
+      detail::drawMenuBar(s.cr, d.size.width, isMain);
       barDrawn = true;
     }
     const cg::Rect f = w->frame();
@@ -165,7 +165,7 @@ bool saveDisplayPNG(std::uint32_t displayId, const std::string& path) {
     cairo_set_source_surface(s.cr, ws.surface, gx, gy);
     cairo_paint(s.cr);
   }
-  if (isMain && !barDrawn) detail::drawMenuBar(s.cr, d.size.width);
+  if (!barDrawn) detail::drawMenuBar(s.cr, d.size.width, isMain);
   // The cursor, an arrow with a white rim.
   const cg::Point c = sim::cursorLocation();
   const double cx = c.x - d.origin.x, cy = c.y - d.origin.y;

@@ -26,8 +26,9 @@ bool symbolKnown(const std::string& name);
 // server's reset and the end of the program clear.
 void resetMenuBar();
 void resetPasteboard();
-// Draws the menu bar across the top of the main display's picture, with the open menu.
-void drawMenuBar(cairo_t* cr, double displayWidth);
+// Draws the menu bar across the top of a display's picture: every display has one,
+// with the status items; the open menu opens from the main display's.
+void drawMenuBar(cairo_t* cr, double displayWidth, bool mainDisplay);
 inline constexpr std::int64_t kMainMenuWindowLevel = 24;  // windows above it cover the menu bar
 
 }  // namespace sim::detail
