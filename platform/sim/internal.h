@@ -28,6 +28,7 @@ Process& process();
 
 // --- the families -----------------------------------------------------------------------
 // A reset empties the family for a new world; `hosted` means the program runs for real.
+void resetNet(bool hosted);  // no routes, the system's CA bundle, the platform's time-out
 void resetClock(bool hosted);
 void resetSystem(bool hosted);  // the home folder: a fresh temporary one, or the real one
 void resetDisplays(bool hosted);
@@ -40,6 +41,7 @@ void resetDefaults(bool hosted);
 
 // What each family drops when the program ends: what the process owned goes, the
 // world stays.
+void endNetProgram();        // requests in flight are dropped; their completions never run
 void endClockProgram();      // the run loop stops; queued blocks and timers go
 void endDisplaysProgram();   // reconfiguration callbacks
 void endWorkspaceProgram();  // observers; the program is no longer frontmost
@@ -54,6 +56,10 @@ void claimInstance();
 // --- what one family asks of another ------------------------------------------------
 void moveCursor(cg::Point globalPoint);  // events: the cursor follows the real mouse
 void settingsHomeChanged();              // defaults: the store lives under the home folder
+// net: before virtual time moves, requests in flight finish and queue their results
+// (unless sim::setTimeWaitsForRequests turned that off). Called without the run
+// loop's lock.
+void settleRequests();
 
 // --- the program as a simulated process ---------------------------------------------
 void endProgram(int status);
