@@ -11,6 +11,7 @@
 #include "platform/runloop.h"
 #include "platform/sim/desktop.h"
 #include "platform/system.h"
+#include "support/server_faults.h"
 #include "support/sim_fixture.h"
 
 namespace {
@@ -108,22 +109,10 @@ TEST_F(Loader, ABodyUpToTheLimitComesAndALargerOneIsNone) {
 }
 
 TEST_F(Loader, TransportFailuresGiveNothing) {
-  struct Case {
-    const char* what;
-    void (*arrange)(sim::LocalServer&);
-  };
-  const Case cases[] = {
-      {"an untrusted certificate", [](sim::LocalServer& s) { s.untrusted(true); }},
-      {"an abrupt close", [](sim::LocalServer& s) { s.closeAbruptly(); }},
-      {"a redirect to http", [](sim::LocalServer& s) { s.redirectToHttp(); }},
-      {"a silent server", [](sim::LocalServer& s) { s.silent(); }},
-  };
   sim::setLoaderTimeout(0.3);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    server.reply("{}");
-    server.untrusted(false);
-    c.arrange(server);
+  for (const auto& fault : testing_support::kServerFaults) {
+    SCOPED_TRACE(fault.what);
+    testing_support::breakServer(server, fault, "{}");
     EXPECT_EQ(fetch(), std::nullopt);
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/sim/desktop.h"
 #include "platform/system.h"
 #include "services/updater.h"
+#include "support/server_faults.h"
 #include "support/sim_fixture.h"
 
 namespace {
@@ -172,22 +173,10 @@ TEST_F(UpdaterTest, AFailedOrUpToDateCheckKeepsTheReleaseFoundBefore) {
 }
 
 TEST_F(UpdaterTest, TransportFailuresFailTheCheck) {
-  struct Case {
-    const char* what;
-    void (*arrange)(sim::LocalServer&);
-  };
-  const Case cases[] = {
-      {"an untrusted certificate", [](sim::LocalServer& s) { s.untrusted(true); }},
-      {"a silent server", [](sim::LocalServer& s) { s.silent(); }},
-      {"an abrupt close", [](sim::LocalServer& s) { s.closeAbruptly(); }},
-      {"a redirect to http", [](sim::LocalServer& s) { s.redirectToHttp(); }},
-  };
   sim::setLoaderTimeout(0.2);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    server.untrusted(false);
-    server.reply(R"({"version":"2"})");
-    c.arrange(server);
+  for (const auto& fault : testing_support::kServerFaults) {
+    SCOPED_TRACE(fault.what);
+    testing_support::breakServer(server, fault, R"({"version":"2"})");
     checkNow();
     EXPECT_EQ(updater->status(), "failed");
     EXPECT_FALSE(updater->available());
