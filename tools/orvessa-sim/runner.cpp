@@ -33,6 +33,7 @@ Runner::Runner(std::ostream& out) : out_(out) {
   addWindowCommands(*this);
   addHidCommands(*this);
   addGestureCommands(*this);
+  addUpdateCommands(*this);
 }
 
 Runner::~Runner() {
