@@ -117,6 +117,13 @@ TEST_F(Loader, TransportFailuresGiveNothing) {
   }
 }
 
+TEST_F(Loader, TheCertificateMustNameTheHost) {
+  server.reply("{}");
+  sim::routeHost("other.example.test", server.port());
+  EXPECT_EQ(fetch("https://other.example.test/latest.json"), std::nullopt);
+  EXPECT_EQ(fetch(), "{}");
+}
+
 TEST_F(Loader, ASilentServerFailsAfterTheTimeOut) {
   server.silent();
   sim::setLoaderTimeout(0.3);
@@ -157,8 +164,12 @@ TEST_F(Loader, AResetForgetsRoutesAndTrust) {
   server.reply("{}");
   ASSERT_EQ(fetch(), "{}");
   sim::reset();
-  EXPECT_EQ(fetch(), std::nullopt);
+  EXPECT_EQ(fetch(), std::nullopt) << "no route";
   EXPECT_EQ(server.requests(), 1);
+  sim::routeHost(kHost, server.port());
+  EXPECT_EQ(fetch(), std::nullopt) << "the system's CA bundle does not know the test CA";
+  sim::setCAFile(server.caFile());
+  EXPECT_EQ(fetch(), "{}");
 }
 
 // Virtual time and requests in flight.
