@@ -20,6 +20,7 @@
 #include "platform/keyboard.h"
 #include "platform/runloop.h"
 #include "platform/system.h"
+#include "services/updater.h"
 
 namespace orvessa {
 
@@ -70,6 +71,7 @@ int main() {
   calibModel = std::make_shared<CalibModel>();
   APP_VERSION = "1.0";
   UPDATE_URL = "https://" ORVESSA_UPDATE_HOST "/latest.json";
+  updater = std::make_shared<Updater>();  // checks nothing yet
 
   if (DEBUG) {
     rl::run();

@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang in build/fuzz and runs each for the given
 # number of seconds (default 120), starting from seeds made of the real devices'
 # descriptors and reports, and from the seeds kept in fuzz/seeds/TARGET (shortcut
-# texts: their first byte picks the layout, 0 us, 1 fr, 2 de).
+# texts: their first byte picks the layout, 0 us, 1 fr, 2 de; update replies).
 # Usage: fuzz/run.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,7 +35,7 @@ printf '+1a2b' >"$seeds/hex_text_fuzz/id"
   xxd -r -p >"$seeds/sis_report_fuzz/two-fingers"
 
 targets=("$@")
-((${#targets[@]})) || targets=(descriptor_fuzz sis_report_fuzz hex_text_fuzz recording_fuzz parse_shortcut_fuzz)
+((${#targets[@]})) || targets=(descriptor_fuzz sis_report_fuzz hex_text_fuzz recording_fuzz parse_shortcut_fuzz update_reply_fuzz)
 for t in "${targets[@]}"; do
   corpus=$build/corpus/$t
   findings=$build/findings/$t

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
-  libcurl4-openssl-dev ca-certificates
+  libcurl4-openssl-dev libssl-dev ca-certificates
   libcairo2-dev libpango1.0-dev libfontconfig-dev
   fonts-dejavu-core fonts-noto-color-emoji
   libxkbcommon-dev xkb-data

@@ -21,9 +21,12 @@ struct Family {
   void (*programEnded)(int status);  // nothing when the program owns nothing there
 };
 
-// Every family of the desktop, once. The run loop comes first, so that nothing queued
-// for the old world runs while the others start afresh.
+// Every family of the desktop, once. The URL loader comes first, so that no reply
+// reaches the main queue after the run loop has let go of the old run's blocks; then
+// the run loop, so that nothing queued for the old world runs while the others start
+// afresh.
 constexpr Family kFamilies[] = {
+    {resetNet, endNetProgram},
     {resetClock, endClockProgram},       {resetSystem, nullptr},
     {resetDisplays, endDisplaysProgram}, {resetWorkspace, endWorkspaceProgram},
     {resetEvents, nullptr},              {resetKeyboard, nullptr},

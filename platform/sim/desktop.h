@@ -12,6 +12,7 @@
 #include "platform/sim/events_control.h"
 #include "platform/sim/hid_control.h"
 #include "platform/sim/keyboard_control.h"
+#include "platform/sim/net_control.h"
 #include "platform/sim/runloop_control.h"
 #include "platform/sim/system_control.h"
 #include "platform/sim/workspace_control.h"

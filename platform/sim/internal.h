@@ -31,6 +31,7 @@ Process& process();
 
 // --- the families -----------------------------------------------------------------------
 // A reset empties the family for a new world; `hosted` means the program runs for real.
+void resetNet(bool hosted);  // no routes, the system's CA bundle, the platform's time-out
 void resetClock(bool hosted);
 void resetSystem(bool hosted);  // the home folder: a fresh temporary one, or the real one
 void resetDisplays(bool hosted);
@@ -45,6 +46,7 @@ void resetServices(bool hosted);  // the service manager's loaded jobs
 
 // What each family drops when the program ends, with its exit status (a negative
 // status is the signal that ended it): what the process owned goes, the world stays.
+void endNetProgram(int status);        // requests in flight are dropped; their completions never run
 void endClockProgram(int status);      // the run loop stops; queued blocks and timers go
 void endDisplaysProgram(int status);   // reconfiguration callbacks
 void endWorkspaceProgram(int status);  // observers; the program is no longer frontmost
@@ -68,6 +70,10 @@ void claimInstance();
 void sendStderrTo(std::string path);     // system: the program's standard error also goes to a file
 void moveCursor(cg::Point globalPoint);  // events: the cursor follows the real mouse
 void settingsHomeChanged();              // defaults: the store lives under the home folder
+// net: before virtual time moves, requests in flight finish and queue their results
+// (unless sim::setTimeWaitsForRequests turned that off). Called without the run
+// loop's lock.
+void settleRequests();
 
 // --- the program as a simulated process ---------------------------------------------
 void endProgram(int status);

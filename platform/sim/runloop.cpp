@@ -136,9 +136,10 @@ class TimerImpl : public rl::Timer, public std::enable_shared_from_this<TimerImp
 };
 
 // Runs due items until none is left at or before `until`; the virtual clock
-// jumps to each item's time.
+// jumps to each item's time. Requests in flight take no virtual time.
 void drain(Nanos until) {
   Loop& l = loop();
+  sim::detail::settleRequests();
   std::unique_lock lock(l.m);
   const std::uint64_t generation = l.generation;
   for (;;) {
@@ -153,6 +154,7 @@ void drain(Nanos until) {
       block();
     else
       sim::detail::asProgram(block);  // the program may end in it; time goes on
+    sim::detail::settleRequests();    // what the block asked for answers before anything later
     lock.lock();
     if (l.generation != generation) return;  // the world was reset by the block
   }

@@ -73,6 +73,11 @@ TEST(ScenarioErrors, AWrongLineStopsWithTheFileLineAndReason) {
       {"app add a \"A\" pid=5 window=1,2,3\n", "t.scn:1: bad bounds '1,2,3' (X,Y,W,H)\n"},
       {"app activate nobody\n", "t.scn:1: no application nobody\n"},
       {"app launch a\n", "t.scn:1: app add ID \"NAME\" pid=N [window=X,Y,W,H [layer=N]] | app activate ID\n"},
+      {"update check\n", "t.scn:1: the program is not running\n"},
+      {"launch --debug\nupdate install\n", "t.scn:2: update check|download\n"},
+      {"update-server loud\n", "t.scn:1: update-server reply FILE|\"TEXT\" [status=N] | silent | off | untrusted\n"},
+      {"update-server silent now\n", "t.scn:1: update-server reply FILE|\"TEXT\" [status=N] | silent | off | untrusted\n"},
+      {"update-server reply x status=99\n", "t.scn:1: status out of range: 99\n"},
   };
   for (const auto& c : cases) {
     auto r = testing_support::runScenario(c.text);

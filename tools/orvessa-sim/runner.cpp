@@ -33,6 +33,7 @@ Runner::Runner(std::ostream& out) : out_(out) {
   addHidCommands(*this);
   addGestureCommands(*this);
   addAppCommands(*this);
+  addUpdateCommands(*this);
 }
 
 Runner::~Runner() {

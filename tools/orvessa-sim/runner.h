@@ -76,5 +76,6 @@ void addWindowCommands(Runner& runner);
 void addHidCommands(Runner& runner);
 void addGestureCommands(Runner& runner);
 void addAppCommands(Runner& runner);
+void addUpdateCommands(Runner& runner);
 
 }  // namespace simtool
