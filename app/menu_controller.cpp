@@ -6,6 +6,7 @@
 #include "platform/displays.h"
 #include "platform/workspace.h"
 #include "services/login_agent.h"
+#include "services/updater.h"
 
 namespace orvessa {
 
@@ -61,6 +62,8 @@ void MenuController::applicationDidFinishLaunching() {
   refreshActiveProfile();
   reloadConfig();
 
+  updater->check();  // in the background; the status menu and the About tab show what it finds
+
   if (!cfg->boolForKey("loginDisabled") && !loginEnabled()) installLoginAgent();
 }
 
@@ -83,6 +86,7 @@ bool MenuController::performAction(std::string_view action, ns::MenuItem* sender
   else if (action == "rescan") rescan();
   else if (action == "relaunch") relaunch();
   else if (action == "detectScreen") detectScreen();
+  else if (action == "openUpdate") openUpdate();
   else if (action == "quitApp") quitApp();
   else return false;
   return true;

@@ -28,6 +28,7 @@ class MenuController final : public ns::ApplicationDelegate, public ns::MenuDele
   void rescan();
   void relaunch();
   void detectScreen();
+  void openUpdate();
   void quitApp();
 
   std::shared_ptr<ns::StatusItem> statusItem;

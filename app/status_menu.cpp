@@ -9,6 +9,7 @@
 #include "engine/whole_part.h"
 #include "platform/displays.h"
 #include "services/login_agent.h"
+#include "services/updater.h"
 
 namespace orvessa {
 
@@ -40,6 +41,13 @@ void MenuController::menuNeedsUpdate(ns::Menu& menu) {
   status->setEnabled(false);
   status->setImage(sym(deviceConnected ? "checkmark.circle" : "exclamationmark.triangle"));
   menu.addItem(status);
+
+  if (updater->available) {
+    auto update = item(L(en, "⬆ Mettre à jour (v", "⬆ Update available (v") + updater->latest() + ")", "openUpdate", "",
+                       this);
+    update->setImage(sym("arrow.down.circle"));
+    menu.addItem(update);
+  }
 
   menu.addItem(ns::MenuItem::separator());
   auto pause = toggle(L(en, "Pause (tactile désactivé)", "Pause (touch off)"), "togglePause", cfgB("paused", false));
@@ -96,6 +104,8 @@ void MenuController::rescan() { rescanHID(); }
 void MenuController::relaunch() { relaunchApp(); }
 
 void MenuController::detectScreen() { startCalibration(); }
+
+void MenuController::openUpdate() { updater->openDownload(); }
 
 void MenuController::quitApp() { ns::Application::shared().terminate(); }
 

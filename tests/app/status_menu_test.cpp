@@ -6,6 +6,7 @@
 #include "engine/display.h"
 #include "engine/input.h"
 #include "engine/settings.h"
+#include "platform/sim/net_control.h"
 #include "support/app_fixture.h"
 
 namespace {
@@ -117,6 +118,31 @@ TEST_F(AppTest, QuitEndsTheProgramWithStatusZero) {
   EXPECT_EQ(exits, std::vector<int>{0});
   EXPECT_FALSE(sim::programRunning());
   EXPECT_TRUE(sim::statusItems().empty()) << "its status item went with it";
+}
+
+TEST_F(AppTest, TheLaunchChecksForAnUpdateAndTheMenuAnnouncesIt) {
+  sim::LocalServer server{ORVESSA_UPDATE_HOST};
+  server.serve();
+  server.reply(R"({"version":"1.0.1","url":"https://orvessa.com/1.0.1.dmg","notes":""})");
+  start();
+  EXPECT_EQ(server.requests(), 1) << "the launch's check";
+  const auto titles = menuTitles();
+  ASSERT_GE(titles.size(), 3u);
+  EXPECT_EQ(titles[1], "⬆ Mettre à jour (v1.0.1)");
+  EXPECT_EQ(titles[2], "---");
+  EXPECT_EQ(menuItem("⬆ Mettre à jour (v1.0.1)")->image()->name(), "arrow.down.circle");
+  ASSERT_TRUE(choose("⬆ Mettre à jour (v1.0.1)"));
+  EXPECT_EQ(sim::openedURLs(), std::vector<std::string>{"https://orvessa.com/1.0.1.dmg"});
+}
+
+TEST_F(AppTest, WithNoNewerVersionKnownThereIsNoUpdateLine) {
+  sim::LocalServer server{ORVESSA_UPDATE_HOST};
+  server.serve();
+  server.reply(R"({"version":"1.0"})");
+  start();
+  const auto titles = menuTitles();
+  ASSERT_GE(titles.size(), 2u);
+  EXPECT_EQ(titles[1], "---") << "the separator follows the status line";
 }
 
 }  // namespace

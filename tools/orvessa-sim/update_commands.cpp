@@ -76,9 +76,9 @@ void serverCommand(UpdateWorld& world, Runner& runner, const Args& args) {
   }
 }
 
-void updateCommand(Runner& runner, const Args& args) {
+void updateCommand(Runner&, const Args& args) {
   if (args.size() != 1 || (args[0] != "check" && args[0] != "download")) throw CommandError{"update check|download"};
-  if (!runner.launched() || !orvessa::updater) throw CommandError{"the program is not running"};
+  if (!sim::programRunning() || !orvessa::updater) throw CommandError{"the program is not running"};
   if (args[0] == "check")
     orvessa::updater->check();
   else
