@@ -34,7 +34,6 @@ constexpr Family kFamilies[] = {
     {resetDefaults, endDefaultsProgram}, {resetServices, endServicesProgram},
 };
 
-int programDepth = 0;
 std::function<void(int)> exitSink;
 int lastExitStatus = 0;
 
@@ -46,21 +45,9 @@ void startWorld(bool hosted) {
 
 }  // namespace
 
-bool asProgram(const std::function<void()>& code) {
-  struct Depth {
-    Depth() { ++programDepth; }
-    ~Depth() { --programDepth; }
-  } depth;
-  if (programDepth > 1) {
-    code();
-    return true;
-  }
-  try {
-    code();
-    return true;
-  } catch (const ProcessExit&) {
-    return false;
-  }
+int& programDepth() {
+  static int depth = 0;
+  return depth;
 }
 
 void endProgram(int status) {

@@ -87,6 +87,24 @@ struct ProcessExit {
 // Runs program code (a callback, a block, the entry point) from the desktop. When
 // the program ends inside it, the code is left at once and this returns false.
 // Nested calls leave the catching to the outermost one.
-bool asProgram(const std::function<void()>& code);
+// A template, so that the per-report path makes no std::function (no allocation).
+int& programDepth();
+template <class Code>
+bool asProgram(Code&& code) {
+  struct Depth {
+    Depth() { ++programDepth(); }
+    ~Depth() { --programDepth(); }
+  } depth;
+  if (programDepth() > 1) {
+    code();
+    return true;
+  }
+  try {
+    code();
+    return true;
+  } catch (const ProcessExit&) {
+    return false;
+  }
+}
 
 }  // namespace sim::detail
