@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/hid.h"
 #include "support/scenario_run.h"
 #include "tools/orvessa-sim/runner.h"
 #include "support/test_name.h"
@@ -62,6 +63,8 @@ TEST(ScenarioErrors, AWrongLineStopsWithTheFileLineAndReason) {
       {"display add id=1 bounds=0,0,10\n", "t.scn:1: bad bounds '0,0,10' (X,Y,W,H)\n"},
       {"display add id=1 bounds=0,0,10,10 colour=red\n", "t.scn:1: unknown option colour=\n"},
       {"permission camera on\n", "t.scn:1: unknown permission 'camera'\n"},
+      {"permission accessibility undecided\n",
+       "t.scn:1: permission input-monitoring on|off|undecided | permission accessibility on|off\n"},
       {"defaults write k -float fast\n", "t.scn:1: bad number 'fast'\n"},
       {"launch\nlaunch\n", "t.scn:2: the program is already running\n"},
       {"display add name=\"open\n", "t.scn:1: unterminated quote\n"},
@@ -90,6 +93,19 @@ TEST(ScenarioRunner, EachEndOfTheProgramIsANoteAndItMayBeLaunchedAgain) {
       "launch --debug\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "0.000 note exit 0\n1000.000 note exit 0\n");
+}
+
+TEST(ScenarioRunner, InputMonitoringIsGrantedDeniedOrNotYetDecided) {
+  const std::pair<const char*, hid::AccessType> cases[] = {
+      {"permission input-monitoring off\n", hid::kIOHIDAccessTypeDenied},
+      {"permission input-monitoring undecided\n", hid::kIOHIDAccessTypeUnknown},
+      {"permission input-monitoring undecided\npermission input-monitoring on\n", hid::kIOHIDAccessTypeGranted},
+  };
+  for (const auto& [text, access] : cases) {
+    auto r = testing_support::runScenario(text);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(hid::checkAccess(hid::kIOHIDRequestTypeListenEvent), access) << text;
+  }
 }
 
 TEST(ScenarioErrors, NumbersWithTwoSignsAndTimesPastTheClocksEndAreWrongLines) {
