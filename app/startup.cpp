@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/setup_window.h"
 #include "engine/calibration.h"
 #include "engine/decoders.h"
 #include "engine/display.h"
@@ -16,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "platform/runloop.h"
 #include "platform/system.h"
+#include "services/perm_model.h"
 
 namespace orvessa {
 
@@ -66,6 +68,10 @@ int main() {
   calibModel = std::make_shared<CalibModel>();
   APP_VERSION = "1.0";
   UPDATE_URL = "https://" ORVESSA_UPDATE_HOST "/latest.json";
+
+  // The application's single instances; creating them starts nothing (no poll, no window).
+  permModel = std::make_shared<PermModel>();
+  setupWindow.reset();
 
   if (DEBUG) {
     rl::run();
