@@ -75,6 +75,8 @@ TEST(ScenarioErrors, AWrongLineStopsWithTheFileLineAndReason) {
       {"app add a \"A\" pid=5\napp add b \"B\" pid=5\n", "t.scn:2: pid 5 is taken\n"},
       {"app add a \"A\" pid=5 window=1,2,3\n", "t.scn:1: bad bounds '1,2,3' (X,Y,W,H)\n"},
       {"app activate nobody\n", "t.scn:1: no application nobody\n"},
+      {"setup\n", "t.scn:1: the program is not running\n"},
+      {"launch --debug\nsetup now\n", "t.scn:2: setup\n"},
       {"app launch a\n", "t.scn:1: app add ID \"NAME\" pid=N [window=X,Y,W,H [layer=N]] | app activate ID\n"},
   };
   for (const auto& c : cases) {
