@@ -10,9 +10,9 @@ namespace orvessa {
 std::shared_ptr<ns::Window> setupWindow;
 
 namespace {
-constexpr double kWidth = 460;          // points, the content's fixed width
-constexpr double kFirstHeight = 400;    // until the content's own height is known
-constexpr double kInset = 22;
+constexpr double kWidth = 460;        // points: the content's fixed width
+constexpr double kFirstHeight = 400;  // points, until the content's own height is known
+constexpr double kInset = 22;         // points on every side
 }  // namespace
 
 SetupView::SetupView() : SetupView(permModel, "auto", [] {}) {}
