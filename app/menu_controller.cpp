@@ -1,11 +1,15 @@
 #include "app/menu_controller.h"
 
+#include "app/setup_window.h"
+#include "engine/calibration.h"
 #include "engine/display.h"
 #include "engine/overlay.h"
 #include "engine/settings.h"
 #include "platform/displays.h"
 #include "platform/workspace.h"
+#include "platform/runloop.h"
 #include "services/login_agent.h"
+#include "services/perm_model.h"
 #include "services/updater.h"
 
 namespace orvessa {
@@ -65,6 +69,14 @@ void MenuController::applicationDidFinishLaunching() {
   updater->check();  // in the background; the status menu and the About tab show what it finds
 
   if (!cfg->boolForKey("loginDisabled") && !loginEnabled()) installLoginAgent();
+
+  // Either the first-run window or the automatic calibration, never both, once.
+  permModel->refresh();
+  if (!permModel->allGood()) {
+    rl::asyncAfter(0.6, showSetup);
+  } else if (!cfg->stringForKey(PREF_TARGET) && allDisplays().size() > 1) {
+    rl::asyncAfter(2.0, startCalibration);
+  }
 }
 
 std::optional<ns::Image> MenuController::sym(const std::string& name) {

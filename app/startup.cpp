@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/menu_controller.h"
-
+#include "app/setup_window.h"
 #include "engine/calibration.h"
 #include "engine/decoders.h"
 #include "engine/display.h"
@@ -21,6 +21,7 @@
 #include "platform/runloop.h"
 #include "platform/system.h"
 #include "services/updater.h"
+#include "services/perm_model.h"
 
 namespace orvessa {
 
@@ -71,7 +72,12 @@ int main() {
   calibModel = std::make_shared<CalibModel>();
   APP_VERSION = "1.0";
   UPDATE_URL = "https://" ORVESSA_UPDATE_HOST "/latest.json";
-  updater = std::make_shared<Updater>();  // checks nothing yet
+
+  // The application's single instances; creating them starts nothing (no check, no
+  // poll, no window).
+  updater = std::make_shared<Updater>();
+  permModel = std::make_shared<PermModel>();
+  setupWindow.reset();
 
   if (DEBUG) {
     rl::run();

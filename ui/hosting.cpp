@@ -109,6 +109,11 @@ void HostingView::rebuild() {
   Build b(*this);
   Element root = b.resolve(root_, "", Env{});
   computeFlex(root);
+  if (ns::Window* w = window(); w && sizesWindow_) {
+    const cg::Size fit = measure(root, kNoProposal, kNoProposal), now = bounds().size;
+    const cg::Size want{root.fw ? now.width : fit.width, root.fh ? now.height : fit.height};
+    if (want.width != now.width || want.height != now.height) w->setContentSize(want);  // lays this view out anew
+  }
   place(root, bounds());
   tree_ = std::move(root);
   built_ = true;

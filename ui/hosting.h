@@ -36,6 +36,10 @@ class HostingView final : public ns::View {
 
   // The view is built again at the next drawing pass.
   void invalidate();
+  // After every build its window takes the content's fitting size along each axis the
+  // content does not stretch along, keeping its top-left corner: a window whose
+  // content decides its size grows and shrinks with it. Off by default.
+  void setSizesWindowToContent(bool on) { sizesWindow_ = on; }
 
  private:
   struct Build;
@@ -61,6 +65,7 @@ class HostingView final : public ns::View {
   bool built_ = false;
   cg::Size laidSize_{-1, -1};
   bool onScreen_ = false;
+  bool sizesWindow_ = false;
   std::shared_ptr<HostingView*> alive_;  // closures reach the host through it while it lives
   std::map<std::string, std::shared_ptr<std::any>> slots_;
   std::map<std::string, std::function<void()>> appeared_;  // on screen: path -> its disappear action

@@ -52,6 +52,9 @@ std::optional<ns::AccessibilityElement> findControl(ns::Window& window, std::str
 // A click at a point in screen coordinates (y upwards) goes to the frontmost visible
 // window there that takes mouse events; false when none does.
 bool clickAt(cg::Point screenPoint);
+// The centre of a titled window's close button, in screen coordinates: a click
+// within its circle closes a closable window, as the title bar's button does.
+cg::Point closeButtonCenter(const ns::Window& window);
 // The Return key, sent to the key window; false when nothing answers it.
 bool pressReturn();
 

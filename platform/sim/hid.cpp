@@ -52,7 +52,7 @@ struct Registry {
   std::vector<SimManager*> managers;  // every live manager
   std::function<void(const std::string&, const sim::FeatureReport&)> featureSink;
   double mouseX = 0, mouseY = 0;  // where the real pointer last was
-  bool inputMonitoring = true;
+  hid::AccessType inputMonitoring = hid::kIOHIDAccessTypeGranted;
 };
 
 // Never destroyed: managers held by the program's globals outlive static destruction.
@@ -191,7 +191,7 @@ class SimManager final : public hid::Manager, public std::enable_shared_from_thi
   void scheduleWithRunLoop(std::string_view mode) override { mode_ = std::string(mode); }
 
   hid::IOReturn open(std::uint32_t) override {
-    if (!registry().inputMonitoring) return hid::kIOReturnNotPermitted;
+    if (registry().inputMonitoring != hid::kIOHIDAccessTypeGranted) return hid::kIOReturnNotPermitted;
     if (open_) return hid::kIOReturnSuccess;
     open_ = true;
     ++generation_;
@@ -323,9 +323,9 @@ namespace hid {
 std::shared_ptr<Manager> Manager::create(std::uint32_t) { return std::make_shared<SimManager>(); }
 
 AccessType checkAccess(RequestType request) {
-  // Posting events is the Accessibility permission's.
-  bool granted = request == kIOHIDRequestTypeListenEvent ? registry().inputMonitoring : sys::isProcessTrusted();
-  return granted ? kIOHIDAccessTypeGranted : kIOHIDAccessTypeDenied;
+  if (request == kIOHIDRequestTypeListenEvent) return registry().inputMonitoring;
+  // Posting events is the Accessibility permission's, which is granted or not.
+  return sys::isProcessTrusted() ? kIOHIDAccessTypeGranted : kIOHIDAccessTypeDenied;
 }
 
 std::optional<std::int64_t> numberProperty(const Device& device, std::string_view key) {
@@ -361,12 +361,15 @@ void resetHid(bool) {
   reg.devices.clear();
   reg.featureSink = nullptr;
   reg.mouseX = reg.mouseY = 0;
-  reg.inputMonitoring = true;
+  reg.inputMonitoring = hid::kIOHIDAccessTypeGranted;
 }
 }  // namespace detail
 
-void setInputMonitoring(bool granted) { registry().inputMonitoring = granted; }
-bool inputMonitoring() { return registry().inputMonitoring; }
+void setInputMonitoring(bool granted) {
+  setInputMonitoringAccess(granted ? hid::kIOHIDAccessTypeGranted : hid::kIOHIDAccessTypeDenied);
+}
+void setInputMonitoringAccess(hid::AccessType access) { registry().inputMonitoring = access; }
+bool inputMonitoring() { return registry().inputMonitoring == hid::kIOHIDAccessTypeGranted; }
 
 bool attachHidDevice(const HidDeviceSpec& spec) {
   if (find(spec.name)) return false;

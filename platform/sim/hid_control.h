@@ -15,9 +15,11 @@
 
 namespace sim {
 
-// The Input Monitoring permission: without it, opening a manager is refused.
-void setInputMonitoring(bool granted);
-bool inputMonitoring();
+// The Input Monitoring permission: granted, denied, or not yet decided (the state
+// before the user was ever asked). Unless it is granted, opening a manager is refused.
+void setInputMonitoring(bool granted);  // granted or denied
+void setInputMonitoringAccess(hid::AccessType access);
+bool inputMonitoring();  // granted
 
 struct HidDeviceSpec {
   std::string name;                      // how the world calls it; unique among attached devices

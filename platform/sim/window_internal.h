@@ -12,6 +12,10 @@
 
 namespace sim::detail {
 
+// The title bar's three buttons (close, miniaturise, zoom): circles on its middle
+// line, from the leading edge, in points.
+inline constexpr double kTitleButtonFirstX = 20, kTitleButtonStep = 20, kTitleButtonRadius = 6;
+
 // Renders a view of the given size into the cairo context (origin at its top-left
 // corner), making it the current graphics context; records operations when `record`
 // is given.

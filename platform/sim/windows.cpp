@@ -422,6 +422,13 @@ bool clickAt(cg::Point p) {
     }
     const cg::Rect c = w->contentRect();
     auto view = w->contentView();
+    const cg::Point b = closeButtonCenter(*w);
+    const double dx = p.x - b.x, dy = p.y - b.y, radius = detail::kTitleButtonRadius;
+    const std::uint64_t closable = ns::kWindowStyleMaskTitled | ns::kWindowStyleMaskClosable;
+    if ((w->styleMask() & closable) == closable && dx * dx + dy * dy <= radius * radius) {
+      act([&] { w->close(); });
+      return true;
+    }
     if (!view || p.y >= c.origin.y + c.size.height) return true;  // the title bar takes it
     cg::Point local{p.x - c.origin.x, p.y - c.origin.y};
     if (view->isFlipped()) local.y = c.size.height - local.y;
@@ -429,6 +436,11 @@ bool clickAt(cg::Point p) {
     return true;
   }
   return false;
+}
+
+cg::Point closeButtonCenter(const ns::Window& window) {
+  const cg::Rect f = window.frame();
+  return {f.origin.x + detail::kTitleButtonFirstX, f.origin.y + f.size.height - ns::Window::kTitleBarHeight / 2};
 }
 
 bool pressReturn() {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/menu_controller.h"
+#include "app/setup_window.h"
+#include "engine/calibration.h"
 #include "engine/display.h"
 #include "engine/overlay.h"
 #include "engine/settings.h"
@@ -98,6 +100,52 @@ TEST_F(AppTest, TurningTheOverlayOffClearsItAtOnce) {
   store().set("feedback", false);
   sim::runPending();
   EXPECT_FALSE(feedbackWin->isVisible());
+}
+
+// After the launch: the first-run window 0.6 s later when a permission is missing;
+// else the calibration 2.0 s later when no target is stored and several displays are
+// active; never both, each at most once.
+TEST_F(AppTest, TheLaunchOpensTheFirstRunWindowOrCalibratesOrNeither) {
+  struct Case {
+    const char* what;
+    bool granted;
+    std::optional<defaults::Value> target;
+    int displays;
+    bool window, calibration;
+  };
+  const Case cases[] = {
+      {"a permission missing", false, std::nullopt, 3, true, false},
+      {"a target stored", true, defaults::Value{std::string("1:2:3:4x5")}, 2, false, false},
+      {"an empty target is stored too", true, defaults::Value{std::string("")}, 2, false, false},
+      {"one display", true, std::nullopt, 1, false, false},
+      {"no target, two displays", true, std::nullopt, 2, false, true},
+      {"a number reads as its text: stored", true, defaults::Value{3.0}, 2, false, false},
+      {"a value the store reads as no text is none", true, defaults::Value{defaults::Opaque{"[1]"}}, 2, false, true},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    if (c.displays == 1) sim::removeDisplay(2);
+    if (c.displays == 3) sim::addDisplay(testing_support::externalDisplay(3, {{3432, 0}, {1920, 1080}}));
+    if (!c.granted) sim::setAccessibility(false);
+    if (c.target) store().set(PREF_TARGET, *c.target);
+    start();
+    sim::advance(0.59);
+    EXPECT_FALSE(setupWindow) << c.what;
+    sim::advance(0.02);
+    EXPECT_EQ(setupWindow && setupWindow->isVisible(), c.window) << c.what << ": after 0.6 s";
+    sim::advance(1.38);
+    EXPECT_FALSE(calibrating) << c.what << ": not before 2.0 s";
+    sim::advance(0.02);
+    EXPECT_EQ(calibrating, c.calibration) << c.what << ": after 2.0 s";
+    if (!c.granted) {
+      // Granting it later starts no calibration at this launch.
+      sim::setAccessibility(true);
+      sim::advance(10);
+      EXPECT_FALSE(calibrating) << c.what;
+    }
+    if (calibrating) endCalibration();
+    sim::reset();
+  }
 }
 
 }  // namespace

@@ -120,12 +120,15 @@ TEST_F(HidManager, ReportsAndValuesReachTheirCallbacksWhileTheDeviceIsOpen) {
   EXPECT_FALSE(m->copyDevices());
 }
 
-TEST_F(HidManager, RefusedInputMonitoringKeepsManagersClosed) {
-  sim::setInputMonitoring(false);
+TEST_F(HidManager, InputMonitoringDeniedOrUndecidedKeepsManagersClosed) {
   sim::attachHidDevice(sim::sisController());
   auto m = manager({{{"DeviceUsagePage", 13}}});
-  EXPECT_EQ(m->open(), hid::kIOReturnNotPermitted);
-  EXPECT_EQ(hid::checkAccess(hid::kIOHIDRequestTypeListenEvent), hid::kIOHIDAccessTypeDenied);
+  for (auto access : {hid::kIOHIDAccessTypeDenied, hid::kIOHIDAccessTypeUnknown}) {
+    sim::setInputMonitoringAccess(access);
+    EXPECT_EQ(m->open(), hid::kIOReturnNotPermitted);
+    EXPECT_EQ(hid::checkAccess(hid::kIOHIDRequestTypeListenEvent), access);
+    EXPECT_FALSE(sim::inputMonitoring());
+  }
   sim::runPending();
   EXPECT_TRUE(seen.devices.empty());
   sim::setInputMonitoring(true);

@@ -91,6 +91,28 @@ TEST_F(WindowServerTest, ClosingTellsTheDelegateAndOnlyAWindowReleasedWhenClosed
   EXPECT_EQ(sim::windows().size(), 1u);
 }
 
+TEST_F(WindowServerTest, TheTitleBarsCloseButtonClosesOnlyAClosableWindow) {
+  WillClose delegate;
+  auto closable = ns::Window::create({{100, 100}, {300, 200}},
+                                     ns::kWindowStyleMaskTitled | ns::kWindowStyleMaskClosable,
+                                     ns::kBackingStoreBuffered, false);
+  closable->setDelegate(&delegate);
+  closable->makeKeyAndOrderFront();
+  const cg::Point button = sim::closeButtonCenter(*closable);
+  EXPECT_DOUBLE_EQ(button.y, 100 + 200 + ns::Window::kTitleBarHeight / 2);
+  EXPECT_TRUE(sim::clickAt({button.x + 20, button.y}));  // the next button's place: nothing
+  EXPECT_TRUE(closable->isVisible());
+  EXPECT_TRUE(sim::clickAt({button.x + 3, button.y - 3}));
+  EXPECT_FALSE(closable->isVisible());
+  EXPECT_EQ(delegate.calls, 1);
+
+  auto fixed = ns::Window::create({{100, 100}, {300, 200}}, ns::kWindowStyleMaskTitled, ns::kBackingStoreBuffered,
+                                  false);
+  fixed->makeKeyAndOrderFront();
+  EXPECT_TRUE(sim::clickAt(sim::closeButtonCenter(*fixed)));
+  EXPECT_TRUE(fixed->isVisible());
+}
+
 TEST_F(WindowServerTest, CentringAndContentSizeKeepTheWindowOnTheMainScreen) {
   auto w = ns::Window::create({{0, 0}, {460, 400}}, ns::kWindowStyleMaskTitled, ns::kBackingStoreBuffered, false);
   w->setContentSize({460, 300});

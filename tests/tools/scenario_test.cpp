@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/hid.h"
 #include "support/scenario_run.h"
 #include "tools/orvessa-sim/runner.h"
 #include "support/test_name.h"
@@ -62,6 +63,8 @@ TEST(ScenarioErrors, AWrongLineStopsWithTheFileLineAndReason) {
       {"display add id=1 bounds=0,0,10\n", "t.scn:1: bad bounds '0,0,10' (X,Y,W,H)\n"},
       {"display add id=1 bounds=0,0,10,10 colour=red\n", "t.scn:1: unknown option colour=\n"},
       {"permission camera on\n", "t.scn:1: unknown permission 'camera'\n"},
+      {"permission accessibility undecided\n",
+       "t.scn:1: permission input-monitoring on|off|undecided | permission accessibility on|off\n"},
       {"defaults write k -float fast\n", "t.scn:1: bad number 'fast'\n"},
       {"launch\nlaunch\n", "t.scn:2: the program is already running\n"},
       {"display add name=\"open\n", "t.scn:1: unterminated quote\n"},
@@ -72,6 +75,8 @@ TEST(ScenarioErrors, AWrongLineStopsWithTheFileLineAndReason) {
       {"app add a \"A\" pid=5\napp add b \"B\" pid=5\n", "t.scn:2: pid 5 is taken\n"},
       {"app add a \"A\" pid=5 window=1,2,3\n", "t.scn:1: bad bounds '1,2,3' (X,Y,W,H)\n"},
       {"app activate nobody\n", "t.scn:1: no application nobody\n"},
+      {"setup\n", "t.scn:1: the program is not running\n"},
+      {"launch --debug\nsetup now\n", "t.scn:2: setup\n"},
       {"app launch a\n", "t.scn:1: app add ID \"NAME\" pid=N [window=X,Y,W,H [layer=N]] | app activate ID\n"},
       {"update check\n", "t.scn:1: the program is not running\n"},
       {"launch --debug\nupdate install\n", "t.scn:2: update check|download\n"},
@@ -95,6 +100,19 @@ TEST(ScenarioRunner, EachEndOfTheProgramIsANoteAndItMayBeLaunchedAgain) {
       "launch --debug\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "0.000 note exit 0\n1000.000 note exit 0\n");
+}
+
+TEST(ScenarioRunner, InputMonitoringIsGrantedDeniedOrNotYetDecided) {
+  const std::pair<const char*, hid::AccessType> cases[] = {
+      {"permission input-monitoring off\n", hid::kIOHIDAccessTypeDenied},
+      {"permission input-monitoring undecided\n", hid::kIOHIDAccessTypeUnknown},
+      {"permission input-monitoring undecided\npermission input-monitoring on\n", hid::kIOHIDAccessTypeGranted},
+  };
+  for (const auto& [text, access] : cases) {
+    auto r = testing_support::runScenario(text);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(hid::checkAccess(hid::kIOHIDRequestTypeListenEvent), access) << text;
+  }
 }
 
 TEST(ScenarioErrors, NumbersWithTwoSignsAndTimesPastTheClocksEndAreWrongLines) {

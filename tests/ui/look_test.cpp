@@ -2,6 +2,7 @@
 // grouped form, and its picture is kept for a person to look at.
 #include <gtest/gtest.h>
 
+#include "ui/control.h"
 #include "ui/view.h"
 #include "support/ui_fixture.h"
 
@@ -118,6 +119,43 @@ TEST_F(UiTest, ACardOfRowsWrapsLongTextsBesideTheirButtonsInsideAFixedWidth) {
   EXPECT_DOUBLE_EQ(done.frame.origin.x, 32);
   auto close = control("Fermer");
   EXPECT_DOUBLE_EQ(close.frame.origin.x + close.frame.size.width, 460 - 22);
+}
+
+// A fixed-width column whose button adds a line under it.
+struct Growing {
+  View body(Scope& s) const {
+    auto more = s.state<bool>("more", false);
+    return VStack(HAlign::center, 10, {Button("more", [more] { more.set(!more()); }), when(more(), Text("line"))})
+        .padding(20)
+        .frame(300, std::nullopt);
+  }
+};
+
+TEST_F(UiTest, AWindowSizedByItsContentFollowsItAlongTheAxesTheContentDoesNotStretch) {
+  HostingView& host = show(component(Growing{}), {500, 400});
+  host.setSizesWindowToContent(true);
+  host.invalidate();
+  sim::displayPending();
+  const cg::Rect first = window->contentRect();
+  EXPECT_EQ(first.size.width, 300);
+  EXPECT_EQ(first.size.height, 20 + kControlHeight + 20);
+  const double top = first.origin.y + first.size.height;
+
+  control("more").press();
+  const cg::Rect grown = window->contentRect();
+  EXPECT_GT(grown.size.height, first.size.height + 10);
+  EXPECT_EQ(grown.origin.y + grown.size.height, top);  // the top-left corner stays
+  EXPECT_EQ(grown.origin.x, first.origin.x);
+  control("more").press();
+  EXPECT_EQ(window->contentRect().size.height, first.size.height);
+
+  // Content that stretches both ways leaves the window as it is.
+  HostingView& filling = show(Color(colors::red()), {500, 400});
+  filling.setSizesWindowToContent(true);
+  filling.invalidate();
+  sim::displayPending();
+  EXPECT_EQ(window->contentRect().size.width, 500);
+  EXPECT_EQ(window->contentRect().size.height, 400);
 }
 
 }  // namespace

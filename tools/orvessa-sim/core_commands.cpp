@@ -64,15 +64,25 @@ void displayCommand(Runner&, const Args& args) {
 }
 
 void permissionCommand(Runner&, const Args& args) {
-  if (args.size() != 2 || (args[1] != "on" && args[1] != "off"))
-    throw CommandError{"permission input-monitoring|accessibility on|off"};
-  bool on = args[1] == "on";
-  if (args[0] == "input-monitoring")
-    sim::setInputMonitoring(on);
-  else if (args[0] == "accessibility")
-    sim::setAccessibility(on);
-  else
+  const char* usage = "permission input-monitoring on|off|undecided | permission accessibility on|off";
+  if (args.size() != 2) throw CommandError{usage};
+  const std::string& state = args[1];
+  if (args[0] == "input-monitoring") {
+    // Undecided is how a fresh system has it: never asked, so not granted.
+    if (state == "on")
+      sim::setInputMonitoringAccess(hid::kIOHIDAccessTypeGranted);
+    else if (state == "off")
+      sim::setInputMonitoringAccess(hid::kIOHIDAccessTypeDenied);
+    else if (state == "undecided")
+      sim::setInputMonitoringAccess(hid::kIOHIDAccessTypeUnknown);
+    else
+      throw CommandError{usage};
+  } else if (args[0] == "accessibility") {
+    if (state != "on" && state != "off") throw CommandError{usage};
+    sim::setAccessibility(state == "on");
+  } else {
     throw CommandError{"unknown permission '" + args[0] + "'"};
+  }
 }
 
 void defaultsCommand(Runner&, const Args& args) {

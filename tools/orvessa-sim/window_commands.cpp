@@ -2,7 +2,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/setup_window.h"
+#include "platform/runloop.h"
 #include "platform/sim/appkit_control.h"
+#include "platform/sim/desktop.h"
+#include "platform/sim/runloop_control.h"
 #include "tools/orvessa-sim/runner.h"
 
 namespace simtool {
@@ -118,9 +122,18 @@ void typeCommand(Runner&, const Args& args) {
   c.type(text);
 }
 
+// Opens the first-run window from the program's main queue, where its launch opens it.
+void setupCommand(Runner&, const Args& args) {
+  if (!args.empty()) throw CommandError{"setup"};
+  if (!sim::programRunning()) throw CommandError{"the program is not running"};
+  rl::async(orvessa::showSetup);
+  sim::runPending();
+}
+
 }  // namespace
 
 void addWindowCommands(Runner& runner) {
+  runner.add("setup", setupCommand);
   runner.add("screenshot", screenshotCommand);
   runner.add("click", clickCommand);
   runner.add("toggle", toggleCommand);
