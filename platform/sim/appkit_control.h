@@ -46,8 +46,19 @@ std::vector<ns::AccessibilityElement> controls(ns::Window& window);
 // The first control whose label, value or identifier equals `text`.
 std::optional<ns::AccessibilityElement> findControl(ns::Window& window, std::string_view text);
 // A click at a point in screen coordinates (y upwards) goes to the frontmost visible
-// window there that takes mouse events; false when none does.
+// window there that takes mouse events; false when none does. A click on a title
+// bar's close button closes a closable window.
 bool clickAt(cg::Point screenPoint);
+// The scroll wheel at a point in screen coordinates, over the frontmost visible window
+// there that takes mouse events; a positive delta shows what lies further down.
+bool scrollAt(cg::Point screenPoint, double deltaY);
+// The screen point of a point of the window's content view (its coordinates).
+cg::Point screenPoint(ns::Window& window, cg::Point viewPoint);
+// The title bar's close button: closes the window as the user would, when it has the
+// button; false when it has none.
+bool pressCloseButton(ns::Window& window);
+// Where the title bar's close button is, in screen coordinates.
+cg::Point closeButtonCenter(ns::Window& window);
 // The Return key, sent to the key window; false when nothing answers it.
 bool pressReturn();
 

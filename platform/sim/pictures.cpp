@@ -54,7 +54,7 @@ void drawTitleBar(ns::Window& w, cairo_t* cr, double width) {
   const std::uint64_t masks[3] = {ns::kWindowStyleMaskClosable, ns::kWindowStyleMaskMiniaturizable,
                                   ns::kWindowStyleMaskResizable};
   for (int i = 0; i < 3; ++i) {
-    cairo_arc(cr, 20 + i * 20, h / 2, 6, 0, 2 * M_PI);
+    cairo_arc(cr, sim::detail::kWindowButtonStep * (i + 1), h / 2, sim::detail::kWindowButtonRadius, 0, 2 * M_PI);
     if (w.styleMask() & masks[i])
       cairo_set_source_rgb(cr, colours[i][0], colours[i][1], colours[i][2]);
     else

@@ -11,6 +11,9 @@
 
 namespace sim::detail {
 
+// The title bar's three buttons: centres this far apart from the left edge, halfway down.
+inline constexpr double kWindowButtonStep = 20, kWindowButtonRadius = 6;
+
 // Renders a view of the given size into the cairo context (origin at its top-left
 // corner), making it the current graphics context; records operations when `record`
 // is given.
