@@ -44,18 +44,31 @@ void check(cairo_t* cr) {
   cairo_stroke(cr);
 }
 
-void finger(cairo_t* cr, double x, double top) {
-  cairo_move_to(cr, x, 0.9);
-  cairo_line_to(cr, x, top);
-  cairo_set_line_width(cr, 0.16);
+// A hand seen from its back, the index finger raised to its tip at (tipX, tipY): the
+// palm, three folded fingers and the thumb.
+void hand(cairo_t* cr, double tipX, double tipY) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(cr, 0.15);
+  cairo_move_to(cr, 0.4, 0.6);
+  cairo_line_to(cr, tipX, tipY);
   cairo_stroke(cr);
-}
-
-void hand(cairo_t* cr, double fingerX) {
-  finger(cr, fingerX, 0.18);
-  cairo_rectangle(cr, 0.3, 0.55, 0.42, 0.35);
+  // The palm, rounded, under the folded fingers' knuckles.
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0.44, 0.77, 0.17, M_PI / 2, M_PI);
+  cairo_line_to(cr, 0.27, 0.55);
+  cairo_line_to(cr, 0.78, 0.55);
+  cairo_arc(cr, 0.62, 0.77, 0.17, 0, M_PI / 2);
+  cairo_close_path(cr);
   cairo_fill(cr);
+  for (double x : {0.53, 0.65, 0.75}) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, 0.55, 0.07, 0, 2 * M_PI);
+    cairo_fill(cr);
+  }
+  cairo_set_line_width(cr, 0.12);
+  cairo_move_to(cr, 0.3, 0.72);
+  cairo_line_to(cr, 0.14, 0.56);
+  cairo_stroke(cr);
 }
 
 void arrowHead(cairo_t* cr, double x, double y, double dir) {
@@ -66,27 +79,30 @@ void arrowHead(cairo_t* cr, double x, double y, double dir) {
   cairo_stroke(cr);
 }
 
+// A four-pointed star with curved sides.
 void star(cairo_t* cr, double cx, double cy, double r) {
+  const double k = 0.16 * r;  // how far the sides bow out from the centre
   cairo_move_to(cr, cx, cy - r);
-  cairo_curve_to(cr, cx, cy, cx, cy, cx + r, cy);
-  cairo_curve_to(cr, cx, cy, cx, cy, cx, cy + r);
-  cairo_curve_to(cr, cx, cy, cx, cy, cx - r, cy);
-  cairo_curve_to(cr, cx, cy, cx, cy, cx, cy - r);
+  cairo_curve_to(cr, cx + k, cy - k, cx + k, cy - k, cx + r, cy);
+  cairo_curve_to(cr, cx + k, cy + k, cx + k, cy + k, cx, cy + r);
+  cairo_curve_to(cr, cx - k, cy + k, cx - k, cy + k, cx - r, cy);
+  cairo_curve_to(cr, cx - k, cy - k, cx - k, cy - k, cx, cy - r);
+  cairo_close_path(cr);
   cairo_fill(cr);
 }
 
 const std::map<std::string, Draw>& icons() {
   static const std::map<std::string, Draw> table = {
-      {"hand.tap", [](cairo_t* cr) { hand(cr, 0.45); cairo_arc(cr, 0.45, 0.18, 0.16, M_PI, 2 * M_PI);
+      {"hand.tap", [](cairo_t* cr) { hand(cr, 0.4, 0.22); cairo_arc(cr, 0.4, 0.22, 0.18, 1.1 * M_PI, 1.9 * M_PI);
          cairo_set_line_width(cr, 0.05); cairo_stroke(cr); }},
-      {"hand.point.up.left", [](cairo_t* cr) { hand(cr, 0.36); }},
-      {"hand.draw", [](cairo_t* cr) { hand(cr, 0.5); cairo_move_to(cr, 0.05, 0.3);
-         cairo_curve_to(cr, 0.2, 0.05, 0.3, 0.4, 0.45, 0.1); cairo_set_line_width(cr, 0.05); cairo_stroke(cr); }},
+      {"hand.point.up.left", [](cairo_t* cr) { hand(cr, 0.22, 0.12); }},
+      {"hand.draw", [](cairo_t* cr) { hand(cr, 0.5, 0.14); cairo_move_to(cr, 0.5, 0.06);
+         cairo_curve_to(cr, 0.65, 0.0, 0.72, 0.3, 0.88, 0.12); cairo_set_line_width(cr, 0.06); cairo_stroke(cr); }},
       {"display", [](cairo_t* cr) { cairo_rectangle(cr, 0.08, 0.15, 0.84, 0.55); cairo_set_line_width(cr, 0.08);
          cairo_stroke(cr); cairo_rectangle(cr, 0.3, 0.8, 0.4, 0.07); cairo_fill(cr); }},
       {"arrow.up.and.down", [](cairo_t* cr) { cairo_move_to(cr, 0.5, 0.1); cairo_line_to(cr, 0.5, 0.9);
          cairo_set_line_width(cr, 0.08); cairo_stroke(cr); arrowHead(cr, 0.5, 0.1, 1); arrowHead(cr, 0.5, 0.9, -1); }},
-      {"sparkles", [](cairo_t* cr) { star(cr, 0.4, 0.55, 0.32); star(cr, 0.78, 0.22, 0.16); star(cr, 0.8, 0.8, 0.1); }},
+      {"sparkles", [](cairo_t* cr) { star(cr, 0.4, 0.58, 0.36); star(cr, 0.76, 0.2, 0.19); star(cr, 0.82, 0.78, 0.13); }},
       {"square.stack.3d.up", [](cairo_t* cr) { cairo_set_line_width(cr, 0.07);
          for (int i = 0; i < 3; ++i) { cairo_rectangle(cr, 0.15 + i * 0.06, 0.5 - i * 0.17, 0.58, 0.36);
            cairo_stroke(cr); } }},
