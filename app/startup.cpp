@@ -16,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/runloop.h"
 #include "platform/system.h"
+#include "settings/preferences.h"
 
 namespace orvessa {
 
@@ -66,6 +67,10 @@ int main() {
   calibModel = std::make_shared<CalibModel>();
   APP_VERSION = "1.0";
   UPDATE_URL = "https://" ORVESSA_UPDATE_HOST "/latest.json";
+
+  // The application's single instances; creating them starts nothing and shows no window.
+  prefsWindow.reset();
+  prefsDelegate = std::make_shared<PrefsDelegate>();
 
   if (DEBUG) {
     rl::run();
