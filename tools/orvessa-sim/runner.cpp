@@ -33,6 +33,7 @@ Runner::Runner(std::ostream& out) : out_(out) {
   addWindowCommands(*this);
   addHidCommands(*this);
   addGestureCommands(*this);
+  addSettingsCommands(*this);
 }
 
 Runner::~Runner() {
@@ -41,6 +42,7 @@ Runner::~Runner() {
   sim::setEventSink(nullptr);
   sim::setOpenURLSink(nullptr);
   sim::setFeatureReportSink(nullptr);
+  sim::setDefaultsSink(nullptr);
 }
 
 void Runner::add(const std::string& name, Handler handler) { commands_[name] = std::move(handler); }

@@ -77,5 +77,6 @@ void addEventCommands(Runner& runner);
 void addWindowCommands(Runner& runner);
 void addHidCommands(Runner& runner);
 void addGestureCommands(Runner& runner);
+void addSettingsCommands(Runner& runner);
 
 }  // namespace simtool
