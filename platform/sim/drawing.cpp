@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <cmath>
 #include <memory>
 #include <tuple>
@@ -17,16 +18,29 @@ namespace {
 
 double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
 
-PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const cg::TextStyle& style,
-                        std::optional<double> maxWidth) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  cairo_font_options_t* opts = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
-  pango_cairo_context_set_font_options(pango_layout_get_context(layout), opts);
-  cairo_font_options_destroy(opts);
-  pango_layout_context_changed(layout);
+cairo_t* measuringContext() {
+  static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  static cairo_t* cr = cairo_create(surface);
+  return cr;
+}
 
+// One context for every layout: views draw texts upright at whole scale, so a layout
+// shaped once serves every drawing of it.
+PangoContext* textContext() {
+  static PangoContext* context = [] {
+    PangoContext* c = pango_cairo_create_context(measuringContext());
+    cairo_font_options_t* opts = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(c, opts);
+    cairo_font_options_destroy(opts);
+    return c;
+  }();
+  return context;
+}
+
+PangoLayout* makeLayout(const std::string& text, const cg::TextStyle& style, std::optional<double> maxWidth) {
+  PangoLayout* layout = pango_layout_new(textContext());
   PangoFontDescription* desc = pango_font_description_from_string("DejaVu Sans");
   const double size = std::isfinite(style.font.size) && style.font.size > 0 ? style.font.size : 13;
   // Our drawing units are points, and a font's size is its em height in points.
@@ -60,10 +74,37 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const cg::TextStyl
   return layout;
 }
 
-cairo_t* measuringContext() {
-  static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-  static cairo_t* cr = cairo_create(surface);
-  return cr;
+// Laying a text out is most of the cost of measuring and drawing it, and views measure
+// and draw the same texts at every build: the layouts are kept, up to a bound.
+class LayoutCache {
+ public:
+  PangoLayout* get(const std::string& text, const cg::TextStyle& style, std::optional<double> maxWidth) {
+    // Widths that wrap nothing alike are kept apart only as far as pango counts them.
+    const int width = maxWidth && *maxWidth > 0 && *maxWidth * PANGO_SCALE < INT_MAX
+                          ? static_cast<int>(*maxWidth * PANGO_SCALE)
+                          : -1;
+    Key key{text, style.font.size, static_cast<int>(style.font.weight), static_cast<int>(style.alignment),
+            style.lineLimit, width};
+    if (auto it = layouts_.find(key); it != layouts_.end()) return it->second;
+    if (layouts_.size() >= kMaxLayouts) clear();
+    PangoLayout* layout = makeLayout(text, style, maxWidth);
+    layouts_.emplace(std::move(key), layout);
+    return layout;
+  }
+
+ private:
+  static constexpr std::size_t kMaxLayouts = 4096;
+  using Key = std::tuple<std::string, double, int, int, int, int>;
+  void clear() {
+    for (auto& [key, layout] : layouts_) g_object_unref(layout);
+    layouts_.clear();
+  }
+  std::map<Key, PangoLayout*> layouts_;
+};
+
+PangoLayout* cachedLayout(const std::string& text, const cg::TextStyle& style, std::optional<double> maxWidth) {
+  static auto* cache = new LayoutCache();  // never destroyed: texts are drawn until the end
+  return cache->get(text, style, maxWidth);
 }
 
 void roundedPath(cairo_t* cr, const cg::Rect& r, double radius) {
@@ -101,22 +142,44 @@ class CairoContext final : public cg::Context {
       cairo_scale(cr_, 1, -1);
     }
   }
-  ~CairoContext() override { cairo_restore(cr_); }
+  ~CairoContext() override {
+    while (!states_.empty()) restoreState();
+    cairo_restore(cr_);
+  }
 
   void saveState() override {
     cairo_save(cr_);
-    alphaStack_.push_back(alpha_);
+    states_.push_back({alpha_, std::nullopt});
   }
   void restoreState() override {
-    cairo_restore(cr_);
-    if (!alphaStack_.empty()) {
-      alpha_ = alphaStack_.back();
-      alphaStack_.pop_back();
+    if (states_.empty()) return;  // a restore without its save would undo our own
+    State st = states_.back();
+    states_.pop_back();
+    if (st.rounded) {
+      // What was drawn inside the rounded clip goes down through its shape at once.
+      cairo_pop_group_to_source(cr_);
+      cairo_set_matrix(cr_, &st.rounded->matrix);
+      if (shapePath(st.rounded->rect, Shape::rounded, st.rounded->radius)) cairo_fill(cr_);
     }
+    cairo_restore(cr_);
+    alpha_ = st.alpha;
   }
   void translate(double dx, double dy) override { cairo_translate(cr_, dx, dy); }
   void setAlpha(double alpha) override { alpha_ *= clamp01(alpha); }
   void clipToRoundedRect(const cg::Rect& rect, double radius) override {
+    // Clipping every drawing to a rounded shape makes a mask for each of them; a
+    // saved state instead clips to the rectangle, which is cheap, and gathers what is
+    // drawn in a group that its restore lays down through the rounded shape once.
+    const bool rounded = sim::detail::cornerRadius(rect, radius) > 0;
+    if (rounded && !states_.empty() && !states_.back().rounded && fit(rect) == Fit::asIs) {
+      cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+      cairo_clip(cr_);
+      RoundedClip clip{rect, radius, {}};
+      cairo_get_matrix(cr_, &clip.matrix);
+      states_.back().rounded = clip;
+      cairo_push_group(cr_);
+      return;
+    }
     if (!shapePath(rect, Shape::rounded, radius)) cairo_rectangle(cr_, 0, 0, 0, 0);  // nothing shows
     cairo_clip(cr_);
   }
@@ -186,10 +249,10 @@ class CairoContext final : public cg::Context {
     if (!finite(r) || !near(start)) return;
     cairo_save(cr_);
     upright(r);
-    PangoLayout* layout = makeLayout(cr_, text, style, r.size.width);
+    PangoLayout* layout = cachedLayout(text, style, r.size.width);
     setSource(fill_);
+    cairo_move_to(cr_, 0, 0);
     pango_cairo_show_layout(cr_, layout);
-    g_object_unref(layout);
     cairo_restore(cr_);
   }
   void drawSymbol(const std::string& name, const cg::Rect& r) override {
@@ -290,7 +353,16 @@ class CairoContext final : public cg::Context {
   cg::Color fill_{0, 0, 0, 1}, stroke_{0, 0, 0, 1};
   double lineWidth_ = 1;
   double alpha_ = 1;
-  std::vector<double> alphaStack_;
+  struct RoundedClip {
+    cg::Rect rect;
+    double radius;
+    cairo_matrix_t matrix;  // the space the rectangle is in
+  };
+  struct State {
+    double alpha;
+    std::optional<RoundedClip> rounded;  // a group waiting to be laid down at the restore
+  };
+  std::vector<State> states_;
 };
 
 cg::Context* currentContext = nullptr;
@@ -301,10 +373,9 @@ namespace cg {
 
 Size measureText(const std::string& text, const TextStyle& style, std::optional<double> maxWidth) {
   if (text.empty()) return {0, 0};
-  PangoLayout* layout = makeLayout(measuringContext(), text, style, maxWidth);
+  PangoLayout* layout = cachedLayout(text, style, maxWidth);
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
-  g_object_unref(layout);
   return {std::ceil(double(logical.width) / PANGO_SCALE), std::ceil(double(logical.height) / PANGO_SCALE)};
 }
 

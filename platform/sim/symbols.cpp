@@ -5,6 +5,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <string>
+#include <tuple>
 
 #include "platform/appkit.h"
 #include "platform/sim/window_internal.h"
@@ -143,18 +145,80 @@ namespace sim::detail {
 
 bool symbolKnown(const std::string& name) { return icons().count(name) != 0; }
 
+namespace {
+
+// Draws the icon on a unit square scaled to `side` at (x, y).
+void drawIcon(cairo_t* cr, const Draw& icon, double x, double y, double side) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, side, side);
+  icon(cr);
+  cairo_restore(cr);
+}
+
+// Icons are drawn at a few sizes again and again: each is kept as a mask, made once
+// for its name, size and place within a pixel (in eighths), and painted in the
+// source colour. Clearing marks out of a mask leaves what lies below untouched.
+class MaskCache {
+ public:
+  cairo_surface_t* get(const std::string& name, const Draw& icon, double side, double fx, double fy) {
+    Key key{name, side, static_cast<int>(std::lround(fx * 8)), static_cast<int>(std::lround(fy * 8))};
+    if (auto it = masks_.find(key); it != masks_.end()) return it->second;
+    if (masks_.size() >= kMaxMasks) clear();
+    const int extent = static_cast<int>(std::ceil(side)) + 2;
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, extent, extent);
+    cairo_t* mcr = cairo_create(mask);
+    cairo_set_source_rgba(mcr, 0, 0, 0, 1);
+    drawIcon(mcr, icon, std::get<2>(key) / 8.0, std::get<3>(key) / 8.0, side);
+    cairo_destroy(mcr);
+    cairo_surface_flush(mask);
+    masks_.emplace(std::move(key), mask);
+    return mask;
+  }
+
+ private:
+  static constexpr std::size_t kMaxMasks = 512;
+  using Key = std::tuple<std::string, double, int, int>;
+  void clear() {
+    for (auto& [key, mask] : masks_) cairo_surface_destroy(mask);
+    masks_.clear();
+  }
+  std::map<Key, cairo_surface_t*> masks_;
+};
+
+MaskCache& masks() {
+  static auto* cache = new MaskCache();  // never destroyed: icons are drawn until the end
+  return *cache;
+}
+
+constexpr double kLargestMask = 512;  // larger icons are drawn directly
+
+}  // namespace
+
 bool drawSymbolPath(cairo_t* cr, const std::string& name, double x, double y, double w, double h) {
   auto it = icons().find(name);
   if (it == icons().end() || !(w > 0) || !(h > 0)) return false;
   const double side = std::min(w, h);
+  const double ix = x + (w - side) / 2, iy = y + (h - side) / 2;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
   cairo_save(cr);
-  // Clearing marks out of the icon must not clear what lies below it.
-  cairo_push_group(cr);
-  cairo_translate(cr, x + (w - side) / 2, y + (h - side) / 2);
-  cairo_scale(cr, side, side);
-  it->second(cr);
-  cairo_pop_group_to_source(cr);
-  cairo_paint(cr);
+  if (m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && side <= kLargestMask) {
+    // Upright at whole scale: the mask goes on whole device pixels, the icon's
+    // fraction of a pixel drawn inside it.
+    double dx = ix, dy = iy;
+    cairo_user_to_device(cr, &dx, &dy);
+    const double fx = dx - std::floor(dx), fy = dy - std::floor(dy);
+    cairo_mask_surface(cr, masks().get(name, it->second, side, fx, fy), ix - fx, iy - fy);
+  } else {
+    // Clearing marks out of the icon must not clear what lies below it.
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    cairo_push_group(cr);
+    drawIcon(cr, it->second, ix, iy, side);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+  }
   cairo_restore(cr);
   return true;
 }
