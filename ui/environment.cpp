@@ -72,11 +72,13 @@ View View::defaultAction() const {
 }
 View View::accessibility(Accessibility a) const {
   return View(std::make_shared<EnvModifier>("accessibility", *this, [a](Env& env) {
-    if (a.label) env.access.label = a.label;
-    if (a.value) env.access.value = a.value;
-    if (a.role) env.access.role = a.role;
-    env.access.hidden = env.access.hidden || a.hidden;
-    env.access.selected = env.access.selected || a.selected;
+    Accessibility inner = env.access ? *env.access : Accessibility{};
+    if (a.label) inner.label = a.label;
+    if (a.value) inner.value = a.value;
+    if (a.role) inner.role = a.role;
+    inner.hidden = inner.hidden || a.hidden;
+    inner.selected = inner.selected || a.selected;
+    env.access = std::make_shared<const Accessibility>(std::move(inner));
   }));
 }
 View View::id(const std::string& identity) const { return View(std::make_shared<IdentityNode>(*this, identity)); }

@@ -113,11 +113,12 @@ bool childPaints(const Element& e, cg::Point p) {
 std::string textOf(const Element& e) { return e.node->text(e); }
 
 void collect(const Element& e, const HostCalls& host, std::vector<ns::AccessibilityElement>& out) {
-  if (e.env.access.hidden) return;
+  if (e.env.access && e.env.access->hidden) return;
   const std::size_t first = out.size();
   e.node->collect(e, host, out);
+  if (!e.env.access) return;
   // A label, value or role given around the controls replaces what they tell.
-  const Accessibility& a = e.env.access;
+  const Accessibility& a = *e.env.access;
   for (std::size_t i = first; i < out.size(); ++i) {
     if (a.label) out[i].label = *a.label;
     if (a.value) out[i].value = *a.value;

@@ -27,7 +27,9 @@ struct Env {
   std::optional<cg::Font> font;
   bool disabled = false;
   bool defaultAction = false;
-  Accessibility access;    // what test access and assistive tools are told of the controls inside
+  // What test access and assistive tools are told of the controls inside; shared, as
+  // every element keeps its environment.
+  std::shared_ptr<const Accessibility> access;
   Axis axis = Axis::none;  // of the enclosing stack
   std::string identity;    // the nearest identity given by value
 };
