@@ -24,16 +24,27 @@ bool applicationActive();
 // Runs the pending drawing pass now (views that asked to be redrawn are updated).
 void displayPending();
 
-// One drawing operation, in the coordinates of the view that made it.
+// One drawing operation, in the coordinates of the view that made it; "clip" and
+// "translate" change how the operations after them show.
 struct DrawOp {
-  std::string op;  // "fillEllipse", "strokeEllipse", "fillRect", "text", ...
-  cg::Rect rect;
+  std::string op;  // "fillEllipse", "strokeEllipse", "fillRect", "text", "clip", ...
+  cg::Rect rect;   // a translation's distance is the origin
   cg::Color color;  // the fill colour, or the stroke colour for strokes
   double lineWidth = 0;
   std::string text;  // the text of "text", the name of "symbol"
+  double alpha = 1;  // the opacity everything is drawn with
+  double radius = 0;  // of rounded rectangles and clips
+  cg::TextStyle style;  // of texts
+  std::vector<cg::Color> colors;  // of gradients
 };
 // Draws the window's content view now and returns what it drew.
 std::vector<DrawOp> drawWindow(ns::Window& window);
+// Brings the window's backing store up to date, as the window server does when it
+// shows the window: every view draws again, and only where the drawing changed since
+// the last redraw is painted again (everything with `whole`, or the first time).
+// Returns the part painted, in the content view's pixels from its top-left corner
+// (empty when nothing changed). Pictures of the window show its backing store.
+cg::Rect redrawWindow(ns::Window& window, bool whole = false);
 
 // Pictures as PNG files; false when the file cannot be written or the display is unknown.
 bool saveWindowPNG(ns::Window& window, const std::string& path);

@@ -134,8 +134,8 @@ constexpr double kReach = 32768;
 
 class CairoContext final : public cg::Context {
  public:
-  CairoContext(cairo_t* cr, double height, bool flipped, std::vector<sim::DrawOp>* record)
-      : cr_(cr), height_(height), yUp_(!flipped), record_(record) {
+  CairoContext(cairo_t* cr, double height, bool flipped, std::vector<sim::DrawOp>* record, bool paint)
+      : cr_(cr), height_(height), yUp_(!flipped), record_(record), paint_(paint) {
     cairo_save(cr_);
     if (yUp_) {
       cairo_translate(cr_, 0, height_);
@@ -164,9 +164,14 @@ class CairoContext final : public cg::Context {
     cairo_restore(cr_);
     alpha_ = st.alpha;
   }
-  void translate(double dx, double dy) override { cairo_translate(cr_, dx, dy); }
+  void translate(double dx, double dy) override {
+    note("translate", {{dx, dy}, {0, 0}}, {});
+    cairo_translate(cr_, dx, dy);
+  }
   void setAlpha(double alpha) override { alpha_ *= clamp01(alpha); }
   void clipToRoundedRect(const cg::Rect& rect, double radius) override {
+    note("clip", rect, {}, {}, radius);
+    if (!paint_) return;
     // Clipping every drawing to a rounded shape makes a mask for each of them; a
     // saved state instead clips to the rectangle, which is cheap, and gathers what is
     // drawn in a group that its restore lays down through the rounded shape once.
@@ -190,31 +195,38 @@ class CairoContext final : public cg::Context {
 
   void fillRect(const cg::Rect& r) override {
     note("fillRect", r, fill_);
+    if (!paint_) return;
     if (shapePath(r, Shape::rect)) fillPath();
   }
   void strokeRect(const cg::Rect& r) override {
     note("strokeRect", r, stroke_);
+    if (!paint_) return;
     if (shapePath(r, Shape::rect)) strokePath();
   }
   void fillEllipseInRect(const cg::Rect& r) override {
     note("fillEllipse", r, fill_);
+    if (!paint_) return;
     if (shapePath(r, Shape::ellipse)) fillPath();
   }
   void strokeEllipseInRect(const cg::Rect& r) override {
     note("strokeEllipse", r, stroke_);
+    if (!paint_) return;
     if (shapePath(r, Shape::ellipse)) strokePath();
   }
   void fillRoundedRect(const cg::Rect& r, double radius) override {
-    note("fillRoundedRect", r, fill_);
+    note("fillRoundedRect", r, fill_, {}, radius);
+    if (!paint_) return;
     if (shapePath(r, Shape::rounded, radius)) fillPath();
   }
   void strokeRoundedRect(const cg::Rect& r, double radius) override {
-    note("strokeRoundedRect", r, stroke_);
+    note("strokeRoundedRect", r, stroke_, {}, radius);
+    if (!paint_) return;
     if (shapePath(r, Shape::rounded, radius)) strokePath();
   }
   void strokeLine(cg::Point a, cg::Point b) override {
     const cg::Rect bounds{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::abs(b.x - a.x), std::abs(b.y - a.y)}};
     note("line", bounds, stroke_);
+    if (!paint_) return;
     switch (fit(bounds)) {
       case Fit::hidden: return;
       case Fit::asIs: break;
@@ -231,6 +243,8 @@ class CairoContext final : public cg::Context {
   void fillLinearGradient(const cg::Rect& r, cg::Point start, cg::Point end,
                           const std::vector<cg::Color>& colors) override {
     note("gradient", r, colors.empty() ? cg::Color{} : colors.front());
+    if (record_ && !record_->empty()) record_->back().colors = colors;
+    if (!paint_) return;
     if (colors.empty() || !finite(start) || !finite(end) || !shapePath(r, Shape::rect)) return;
     cairo_pattern_t* pat = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
     for (std::size_t i = 0; i < colors.size(); ++i) {
@@ -244,6 +258,8 @@ class CairoContext final : public cg::Context {
   }
   void drawText(const std::string& text, const cg::Rect& r, const cg::TextStyle& style) override {
     note("text", r, fill_, text);
+    if (record_ && !record_->empty()) record_->back().style = style;
+    if (!paint_) return;
     // A text runs from its rectangle's top-left corner; one that starts far off shows nothing.
     const cg::Point start{r.origin.x, yUp_ ? r.origin.y + r.size.height : r.origin.y};
     if (!finite(r) || !near(start)) return;
@@ -257,6 +273,7 @@ class CairoContext final : public cg::Context {
   }
   void drawSymbol(const std::string& name, const cg::Rect& r) override {
     note("symbol", r, fill_, name);
+    if (!paint_) return;
     // A symbol is drawn as a whole; one too large to be drawn as it is is left out.
     if (fit(r) != Fit::asIs) return;
     cairo_save(cr_);
@@ -342,14 +359,15 @@ class CairoContext final : public cg::Context {
     return true;
   }
 
-  void note(const char* op, const cg::Rect& r, const cg::Color& c, std::string text = {}) {
-    if (record_) record_->push_back({op, r, c, lineWidth_, std::move(text)});
+  void note(const char* op, const cg::Rect& r, const cg::Color& c, std::string text = {}, double radius = 0) {
+    if (record_) record_->push_back({op, r, c, lineWidth_, std::move(text), alpha_, radius, {}, {}});
   }
 
   cairo_t* cr_;
   double height_;
   bool yUp_;
   std::vector<sim::DrawOp>* record_;
+  bool paint_;  // false: operations are only recorded
   cg::Color fill_{0, 0, 0, 1}, stroke_{0, 0, 0, 1};
   double lineWidth_ = 1;
   double alpha_ = 1;
@@ -415,10 +433,10 @@ cg::Context* GraphicsContext::current() { return currentContext; }
 
 namespace sim::detail {
 
-void renderView(ns::View& view, cairo_t* cr, std::vector<DrawOp>* record) {
+void renderView(ns::View& view, cairo_t* cr, std::vector<DrawOp>* record, bool paint) {
   if (view.needsDisplay()) view.viewWillDraw();
   const cg::Rect b = view.bounds();
-  CairoContext ctx(cr, b.size.height, view.isFlipped(), record);
+  CairoContext ctx(cr, b.size.height, view.isFlipped(), record, paint);
   cg::Context* previous = currentContext;
   currentContext = &ctx;
   view.draw(b);

@@ -311,6 +311,7 @@ void resetWindows(bool) {
   s.displayScheduled = false;
   s.active = false;
   ++s.generation;
+  dropBackingStores();
   ns::Application::shared().setDelegate(nullptr);
 }
 

@@ -91,6 +91,29 @@ TEST_F(WindowServerTest, ClosingTellsTheDelegateAndOnlyAWindowReleasedWhenClosed
   EXPECT_EQ(sim::windows().size(), 1u);
 }
 
+TEST_F(WindowServerTest, TheTitleBarsCloseButtonClosesOnlyAClosableWindow) {
+  WillClose delegate;
+  auto fixed = ns::Window::create({{100, 100}, {300, 200}}, ns::kWindowStyleMaskTitled, ns::kBackingStoreBuffered,
+                                  false);
+  auto closable = ns::Window::create({{600, 100}, {300, 200}},
+                                     ns::kWindowStyleMaskTitled | ns::kWindowStyleMaskClosable,
+                                     ns::kBackingStoreBuffered, false);
+  for (auto* w : {fixed.get(), closable.get()}) {
+    w->setDelegate(&delegate);
+    w->setReleasedWhenClosed(false);
+    w->makeKeyAndOrderFront();
+  }
+  EXPECT_TRUE(sim::clickAt(sim::closeButtonCenter(*fixed)));
+  EXPECT_FALSE(sim::pressCloseButton(*fixed));
+  EXPECT_TRUE(fixed->isVisible());
+  const cg::Point button = sim::closeButtonCenter(*closable);
+  EXPECT_TRUE(sim::clickAt({button.x + 10, button.y}));  // beside the button: the title bar
+  EXPECT_TRUE(closable->isVisible());
+  EXPECT_TRUE(sim::clickAt(button));
+  EXPECT_FALSE(closable->isVisible());
+  EXPECT_EQ(delegate.calls, 1);
+}
+
 TEST_F(WindowServerTest, CentringAndContentSizeKeepTheWindowOnTheMainScreen) {
   auto w = ns::Window::create({{0, 0}, {460, 400}}, ns::kWindowStyleMaskTitled, ns::kBackingStoreBuffered, false);
   w->setContentSize({460, 300});
