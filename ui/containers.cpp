@@ -150,7 +150,9 @@ class SectionNode final : public Node {
 
  private:
   // Headers are small semibold texts of their own, whatever the rows inherit.
-  static cg::TextStyle headerStyle() { return {systemFont(11, cg::FontWeight::semibold), cg::TextAlignment::leading, 0}; }
+  static cg::TextStyle headerStyle() {
+    return {systemFont(11, cg::FontWeight::semibold), cg::TextAlignment::leading, 0};
+  }
   double headerHeight(double w) const { return textSize(headerStyle(), *header_, sub(w, 2 * kRowPadH)).height; }
 
   std::optional<std::string> header_;

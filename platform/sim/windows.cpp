@@ -407,7 +407,8 @@ bool clickAt(cg::Point p) {
   ns::Window* w = windowAt(p);
   if (!w) return false;
   const cg::Point close = closeButtonCenter(*w);
-  if ((w->styleMask() & ns::kWindowStyleMaskTitled) && std::hypot(p.x - close.x, p.y - close.y) <= detail::kWindowButtonRadius) {
+  const bool onClose = std::hypot(p.x - close.x, p.y - close.y) <= detail::kWindowButtonRadius;
+  if ((w->styleMask() & ns::kWindowStyleMaskTitled) && onClose) {
     pressCloseButton(*w);
     return true;
   }

@@ -38,7 +38,8 @@ TEST(SettingsCommands, OpenTheWindowUseItsControlsByTextAndCloseIt) {
   ASSERT_EQ(r.status, 0) << r.err;
   // The picker is found among pickers, although a tab reads "Écran" before it.
   EXPECT_EQ(linesOf(r.out, "note"),
-            (std::vector<std::string>{"note defaults lang=\"fr\"", "note defaults targetDisplayKey=\"1552:41001:0:3024x1964\"",
+            (std::vector<std::string>{"note defaults lang=\"fr\"",
+                                      "note defaults targetDisplayKey=\"1552:41001:0:3024x1964\"",
                                       "note defaults scrollGain=0.9"}));
   const auto controls = linesOf(r.out, "control");
   ASSERT_EQ(controls.size(), 9u + 8u);
