@@ -99,6 +99,7 @@ bool MenuController::performAction(std::string_view action, ns::MenuItem* sender
   else if (action == "relaunch") relaunch();
   else if (action == "detectScreen") detectScreen();
   else if (action == "openUpdate") openUpdate();
+  else if (action == "openPrefs") openPrefs();
   else if (action == "quitApp") quitApp();
   else return false;
   return true;

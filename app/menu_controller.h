@@ -29,6 +29,7 @@ class MenuController final : public ns::ApplicationDelegate, public ns::MenuDele
   void relaunch();
   void detectScreen();
   void openUpdate();
+  void openPrefs();
   void quitApp();
 
   std::shared_ptr<ns::StatusItem> statusItem;

@@ -22,6 +22,7 @@
 #include "platform/system.h"
 #include "services/updater.h"
 #include "services/perm_model.h"
+#include "settings/preferences.h"
 
 namespace orvessa {
 
@@ -78,6 +79,9 @@ int main() {
   updater = std::make_shared<Updater>();
   permModel = std::make_shared<PermModel>();
   setupWindow.reset();
+  // The application's single instances; creating them starts nothing and shows no window.
+  prefsWindow.reset();
+  prefsDelegate = std::make_shared<PrefsDelegate>();
 
   if (DEBUG) {
     rl::run();

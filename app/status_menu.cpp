@@ -10,6 +10,7 @@
 #include "platform/displays.h"
 #include "services/login_agent.h"
 #include "services/updater.h"
+#include "settings/preferences.h"
 
 namespace orvessa {
 
@@ -106,6 +107,8 @@ void MenuController::relaunch() { relaunchApp(); }
 void MenuController::detectScreen() { startCalibration(); }
 
 void MenuController::openUpdate() { updater->openDownload(); }
+
+void MenuController::openPrefs() { showPreferences(); }
 
 void MenuController::quitApp() { ns::Application::shared().terminate(); }
 

@@ -6,8 +6,6 @@
 
 namespace orvessa {
 
-namespace {
-
 std::string defaultEdgeAction(const std::string& edge) {
   if (edge == "left") return "desktopLeft";
   if (edge == "right") return "desktopRight";
@@ -15,8 +13,6 @@ std::string defaultEdgeAction(const std::string& edge) {
   if (edge == "bottom") return "appExpose";
   return "none";
 }
-
-}  // namespace
 
 bool nearAnyEdge(const Pt& p) {
   const double m = edgeMargin;

@@ -39,5 +39,8 @@ double dist(const Pt& a, const Pt& b);
 bool nearAnyEdge(const Pt& p);
 bool checkEdgeGesture(const Pt& from, const Pt& to);
 void edgeAction(const std::string& edge);
+// The action an edge runs while its "edgeAction_" key is absent ("left", "right", "top",
+// "bottom"); the settings window shows the same.
+std::string defaultEdgeAction(const std::string& edge);
 
 }  // namespace orvessa

@@ -140,7 +140,9 @@ class Window;
 // One accessible control of a view, for test access and assistive tools: what it
 // shows, where it is (view coordinates) and the actions it answers.
 struct AccessibilityElement {
-  std::string role;  // "button", "switch", "picker", "slider", "textField", "link", "text", "image"
+  // "button", "switch", "picker", "segmented", "slider", "textField", "link", "text",
+  // "label", "image", "tab", "menuItem"
+  std::string role;
   std::string label;
   std::string identifier;
   std::string value;                 // what it shows now
@@ -148,6 +150,7 @@ struct AccessibilityElement {
   cg::Rect frame;
   bool enabled = true;
   bool isDefault = false;  // answers the Return key
+  bool selected = false;   // the selected tab, the checked menu item
   std::function<void()> press;
   std::function<void(bool)> toggle;
   std::function<bool(const std::string&)> pick;  // by entry text; false when none matches
@@ -174,10 +177,16 @@ class View : public ActionTarget {
   Window* window() const;
 
   // Hooks the window system calls: before a drawing pass, when the window comes on
-  // screen or leaves it, for a click (view coordinates) and for the Return key.
+  // screen or leaves it, for a click or the scroll wheel (view coordinates) and for
+  // the Return key.
   virtual void viewWillDraw() {}
   virtual void windowVisibilityChanged(bool onScreen) { (void)onScreen; }
   virtual void mouseDown(cg::Point where) { (void)where; }
+  // The scroll wheel over the view; a positive delta shows what lies further down.
+  virtual void scrollWheel(cg::Point where, double deltaY) {
+    (void)where;
+    (void)deltaY;
+  }
   virtual bool performKeyEquivalentReturn() { return false; }
   // Keyboard: a view that accepts first responder receives its window's key presses
   // and the actions sent along the responder chain (performAction).

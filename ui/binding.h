@@ -28,7 +28,7 @@ struct Binding {
 void invalidateAllHosts();
 
 // Reads of the standard user-defaults store by exact type: nothing when the key holds
-// no value of that type.
+// no value of that type. Writes redraw every host at once.
 std::optional<double> storedDouble(const std::string& key);
 std::optional<bool> storedBool(const std::string& key);
 std::optional<std::string> storedString(const std::string& key);
@@ -53,10 +53,7 @@ class AppStorage {
  public:
   AppStorage(std::string key, T def) : key_(std::move(key)), def_(std::move(def)) {}
   T get() const { return detail::stored(key_, static_cast<T*>(nullptr)).value_or(def_); }
-  void set(const T& v) const {
-    detail::store(key_, v);
-    invalidateAllHosts();
-  }
+  void set(const T& v) const { detail::store(key_, v); }
   Binding<T> binding() const {
     auto self = *this;
     return {[self] { return self.get(); }, [self](T v) { self.set(v); }};

@@ -1,5 +1,5 @@
-// Containers with a look of their own: the grouped form, its sections of rows, and
-// the group box.
+// Containers with a look of their own: the grouped form, which scrolls, its sections
+// of rows, and the group box.
 #include <algorithm>
 #include <cmath>
 
@@ -16,14 +16,17 @@ constexpr double kRowPadV = 6, kRowPadH = 10;
 constexpr double kFormRowHeight = 28;  // the least height of a row
 constexpr double kRowRadius = 8;
 constexpr double kGroupBoxPad = 10;
+constexpr double kIndicatorWidth = 6, kIndicatorInset = 3, kIndicatorMin = 24;
 
-// A column of sections on a grey ground, filling its room.
+// A column of sections on a grey ground, filling its room; content taller than the
+// room scrolls, with an indicator at the trailing edge.
 class FormNode final : public Node {
  public:
   using Node::Node;
   const char* kindName() const override { return "form"; }
 
   void expand(Element& e, const Env& inner, Builder& b) const override {
+    e.scroll.offset = b.scrollOffset(e.path);
     e.kids.push_back(b.resolve(VStack(HAlign::leading, kSectionSpacing, children), e.path + "/f", inner));
   }
 
@@ -36,12 +39,31 @@ class FormNode final : public Node {
     if (e.kids.empty()) return;
     const double inner = std::max(0.0, r.size.width - 2 * kFormPadding);
     cg::Size s = measure(e.kids[0], inner, kNoProposal);
-    place(e.kids[0], {{r.origin.x + kFormPadding, r.origin.y + kFormPadding}, {inner, s.height}});
+    e.scroll.limit = std::max(0.0, s.height + 2 * kFormPadding - r.size.height);
+    e.scroll.offset = std::clamp(e.scroll.offset, 0.0, e.scroll.limit);
+    place(e.kids[0], {{r.origin.x + kFormPadding, r.origin.y + kFormPadding - e.scroll.offset}, {inner, s.height}});
   }
   void draw(const Element& e, cg::Context& ctx) const override {
     ctx.setFillColor(grey(0.93));
     ctx.fillRect(e.frame);
+    ctx.saveState();
+    ctx.clipToRoundedRect(e.frame, 0);
     drawChildren(e, ctx);
+    ctx.restoreState();
+    if (e.scroll.limit > 0) drawIndicator(e, ctx);
+  }
+
+ private:
+  // As long as the visible part is of the whole, as far down as it is scrolled.
+  static void drawIndicator(const Element& e, cg::Context& ctx) {
+    const cg::Rect r = e.frame;
+    const double track = std::max(0.0, r.size.height - 2 * kIndicatorInset);
+    const double whole = r.size.height + e.scroll.limit;
+    const double length = std::max(kIndicatorMin, track * r.size.height / whole);
+    const double y = r.origin.y + kIndicatorInset + (track - length) * (e.scroll.offset / e.scroll.limit);
+    ctx.setFillColor(grey(0, 0.3));
+    ctx.fillRoundedRect({{r.origin.x + r.size.width - kIndicatorWidth - 3, y}, {kIndicatorWidth, length}},
+                        kIndicatorWidth / 2);
   }
 };
 
@@ -60,7 +82,7 @@ class SectionNode final : public Node {
 
   cg::Size size(Element& e, double w, double) const override {
     double height = 0, width = 0;
-    if (header_) height += headerHeight(e, w) + kHeaderGap;
+    if (header_) height += headerHeight(w) + kHeaderGap;
     for (Element* k : present(e)) {
       cg::Size s = measure(*k, sub(w, 2 * kRowPadH), kNoProposal);
       height += std::max(s.height + 2 * kRowPadV, kFormRowHeight);
@@ -71,7 +93,7 @@ class SectionNode final : public Node {
 
   void arrange(Element& e, cg::Rect r) const override {
     double y = r.origin.y;
-    if (header_) y += headerHeight(e, r.size.width) + kHeaderGap;
+    if (header_) y += headerHeight(r.size.width) + kHeaderGap;
     for (Element* k : present(e)) {
       const double inner = std::max(0.0, r.size.width - 2 * kRowPadH);
       cg::Size s = measure(*k, inner, kNoProposal);
@@ -86,11 +108,11 @@ class SectionNode final : public Node {
     const cg::Rect r = e.frame;
     double top = r.origin.y;
     if (header_) {
-      cg::TextStyle hs{systemFont(11, cg::FontWeight::semibold), cg::TextAlignment::leading, 0};
-      cg::Size s = cg::measureText(*header_, hs, r.size.width - 20);
+      const double h = headerHeight(r.size.width);
       ctx.setFillColor(colors::secondary().cgColor());
-      ctx.drawText(*header_, {{r.origin.x + 10, top}, s}, hs);
-      top += s.height + 6;
+      ctx.drawText(*header_, {{r.origin.x + kRowPadH, top}, {std::max(0.0, r.size.width - 2 * kRowPadH), h}},
+                   headerStyle());
+      top += h + kHeaderGap;
     }
     cg::Rect box{{r.origin.x, top}, {r.size.width, r.origin.y + r.size.height - top}};
     if (box.size.height > 0) {
@@ -114,12 +136,24 @@ class SectionNode final : public Node {
     drawChildren(e, ctx);
   }
 
- private:
-  // FIXME: the header is measured in the inherited font but drawn in its own
-  // smaller one, so the rows sit a little lower than the drawn header needs.
-  double headerHeight(const Element& e, double w) const {
-    return textSize(textStyle(e.env), *header_, sub(w, 2 * kRowPadH)).height;
+  // The header is a text to read, before the rows.
+  void collect(const Element& e, const HostCalls& host, std::vector<ns::AccessibilityElement>& out) const override {
+    if (header_) {
+      ns::AccessibilityElement a;
+      a.role = "text";
+      a.label = a.value = *header_;
+      a.frame = {e.frame.origin, {e.frame.size.width, headerHeight(e.frame.size.width)}};
+      out.push_back(std::move(a));
+    }
+    Node::collect(e, host, out);
   }
+
+ private:
+  // Headers are small semibold texts of their own, whatever the rows inherit.
+  static cg::TextStyle headerStyle() {
+    return {systemFont(11, cg::FontWeight::semibold), cg::TextAlignment::leading, 0};
+  }
+  double headerHeight(double w) const { return textSize(headerStyle(), *header_, sub(w, 2 * kRowPadH)).height; }
 
   std::optional<std::string> header_;
 };

@@ -17,7 +17,8 @@ inline constexpr double kControlHeight = 22;
 // An action that answers whether it applied (a pick) redraws only when it did.
 class Actions {
  public:
-  Actions(const Element& e, Redraw after) : keep_(e.keep), enabled_(!e.env.disabled), after_(std::move(after)) {}
+  Actions(const Element& e, const HostCalls& host)
+      : keep_(e.keep), enabled_(!e.env.disabled), after_(host.redraw), openMenu_(host.openMenu) {}
 
   template <class F>
   auto guarded(F act) const {
@@ -33,11 +34,16 @@ class Actions {
       }
     };
   }
+  // Opens a pop-up menu over the host's content, as a click on its picker does.
+  void openMenu(PopupMenu menu) const {
+    if (enabled_ && openMenu_) openMenu_(std::move(menu));
+  }
 
  private:
   std::shared_ptr<const Node> keep_;
   bool enabled_;
-  Redraw after_;
+  std::function<void()> after_;
+  std::function<void(PopupMenu)> openMenu_;
 };
 
 class Control : public Node {
@@ -46,7 +52,7 @@ class Control : public Node {
   const Control* control() const final { return this; }
   void draw(const Element& e, cg::Context& ctx) const final;
   bool paints(const Element& e, cg::Point p) const override;
-  void collect(const Element& e, const Redraw& after, std::vector<ns::AccessibilityElement>& out) const final;
+  void collect(const Element& e, const HostCalls& host, std::vector<ns::AccessibilityElement>& out) const final;
 
   // Its own look, under its children.
   virtual void paint(const Element& e, cg::Context& ctx) const = 0;
@@ -59,6 +65,8 @@ class Control : public Node {
   virtual void press() const {}
   // A click at p inside the enabled control.
   virtual void click(const Element&, cg::Point) const { press(); }
+  // The menu a click at p opens in place of click(); nothing for most controls.
+  virtual std::optional<PopupMenu> menuAt(const Element&, cg::Point) const { return std::nullopt; }
 };
 
 // The control part of a labelled control: at the trailing edge of its row.

@@ -28,14 +28,14 @@ void Control::draw(const Element& e, cg::Context& ctx) const {
 
 bool Control::paints(const Element& e, cg::Point p) const { return inside(e.frame, p); }
 
-void Control::collect(const Element& e, const Redraw& after, std::vector<ns::AccessibilityElement>& out) const {
+void Control::collect(const Element& e, const HostCalls& host, std::vector<ns::AccessibilityElement>& out) const {
   ns::AccessibilityElement a;
   a.label = textOf(e);
   a.identifier = e.env.identity;
   a.frame = e.frame;
   a.enabled = !e.env.disabled;
   a.isDefault = isDefault(e);
-  describe(e, a, Actions(e, after));
+  describe(e, a, Actions(e, host));
   out.push_back(std::move(a));
 }
 

@@ -1,5 +1,6 @@
 // Modifiers of what the views inside inherit: colour, font, disabled state, the
-// default action and identity; and the actions run as a view appears and disappears.
+// default action, identity and what test access is told; and the actions run as a
+// view appears and disappears.
 #include "ui/node.h"
 
 namespace ui {
@@ -68,6 +69,17 @@ View View::disabled(bool flag) const {
 }
 View View::defaultAction() const {
   return View(std::make_shared<EnvModifier>("defaultAction", *this, [](Env& env) { env.defaultAction = true; }));
+}
+View View::accessibility(Accessibility a) const {
+  return View(std::make_shared<EnvModifier>("accessibility", *this, [a](Env& env) {
+    Accessibility inner = env.access ? *env.access : Accessibility{};
+    if (a.label) inner.label = a.label;
+    if (a.value) inner.value = a.value;
+    if (a.role) inner.role = a.role;
+    inner.hidden = inner.hidden || a.hidden;
+    inner.selected = inner.selected || a.selected;
+    env.access = std::make_shared<const Accessibility>(std::move(inner));
+  }));
 }
 View View::id(const std::string& identity) const { return View(std::make_shared<IdentityNode>(*this, identity)); }
 View View::onAppear(std::function<void()> action) const {

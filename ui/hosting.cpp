@@ -5,6 +5,15 @@
 
 namespace ui {
 
+namespace {
+bool findPath(const Element& e, const std::string& path) {
+  if (e.path == path) return true;
+  for (const auto& k : e.kids)
+    if (findPath(k, path)) return true;
+  return false;
+}
+}  // namespace
+
 struct HostingView::Build final : Builder {
   explicit Build(HostingView& h) : host(h) {}
 
@@ -25,8 +34,14 @@ struct HostingView::Build final : Builder {
     if (onDisappear) entry.second = onDisappear;
   }
 
+  double scrollOffset(const std::string& path) override {
+    usedScrolls.insert(path);
+    auto it = host.scrolls_.find(path);
+    return it == host.scrolls_.end() ? 0 : it->second;
+  }
+
   HostingView& host;
-  std::set<std::string> usedSlots;
+  std::set<std::string> usedSlots, usedScrolls;
   std::map<std::string, std::pair<std::function<void()>, std::function<void()>>> lifecycles;
   std::map<const void*, std::pair<std::weak_ptr<ObservableObject::Registry>, ObservableObject*>> watched;
 };
@@ -97,6 +112,7 @@ void HostingView::windowVisibilityChanged(bool onScreen) {
     invalidate();  // the next build makes every view appear
     return;
   }
+  menu_.reset();  // a menu closes with its window
   auto leaving = std::move(appeared_);
   appeared_.clear();
   for (auto& [path, action] : leaving)
@@ -120,8 +136,11 @@ void HostingView::rebuild() {
   laidSize_ = bounds().size;
   showFocus();
 
-  // View-local state of views that are gone is lost with them.
+  // View-local state of views that are gone is lost with them, and so are their
+  // scroll offsets and the menu of a picker that went.
   std::erase_if(slots_, [&](const auto& kv) { return !b.usedSlots.count(kv.first); });
+  std::erase_if(scrolls_, [&](const auto& kv) { return !b.usedScrolls.count(kv.first); });
+  if (menu_ && !findPath(tree_, menu_->owner)) menu_.reset();
 
   for (auto it = watched_.begin(); it != watched_.end();) {
     if (b.watched.count(it->first)) {
@@ -166,6 +185,22 @@ void HostingView::draw(const cg::Rect&) {
   if (!ctx) return;
   ensureBuilt();
   drawElement(tree_, *ctx);
+  if (menu_) drawMenu(*menu_, bounds().size, *ctx);
+}
+
+HostCalls HostingView::calls() {
+  std::weak_ptr<HostingView*> alive = alive_;
+  return {[alive] {
+            if (auto h = alive.lock()) (*h)->invalidate();
+          },
+          [alive](PopupMenu menu) {
+            if (auto h = alive.lock()) (*h)->openMenu(std::move(menu));
+          }};
+}
+
+void HostingView::openMenu(PopupMenu menu) {
+  menu_ = std::move(menu);
+  setNeedsDisplay(true);
 }
 
 cg::Size HostingView::fittingSize() {

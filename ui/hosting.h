@@ -1,9 +1,11 @@
 // A window-system view that shows a root view of the toolkit: it builds the view
 // again whenever one of its inputs changes, lays it out in its bounds, draws it and
-// answers clicks, the Return key and test access.
+// answers clicks, the scroll wheel, the Return key and test access. It also shows the
+// pop-up menu a picker opens.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,6 +27,7 @@ class HostingView final : public ns::View {
   void viewWillDraw() override;
   void windowVisibilityChanged(bool onScreen) override;
   void mouseDown(cg::Point where) override;
+  void scrollWheel(cg::Point where, double deltaY) override;
   bool performKeyEquivalentReturn() override;
   // Keyboard focus among its text fields: a click or Tab gives it, typing and the Edit
   // menu's actions edit the focused field.
@@ -58,6 +61,9 @@ class HostingView final : public ns::View {
   std::string focusPath_;
   FieldFocus selection_;
   std::map<std::string, Undo> undo_;
+  HostCalls calls();
+  void openMenu(PopupMenu menu);
+  void mouseDownOnMenu(int entry);  // -1 closes the menu without a choice
 
   ui::View root_;
   Element tree_;
@@ -68,6 +74,9 @@ class HostingView final : public ns::View {
   bool sizesWindow_ = false;
   std::shared_ptr<HostingView*> alive_;  // closures reach the host through it while it lives
   std::map<std::string, std::shared_ptr<std::any>> slots_;
+  std::map<std::string, double> scrolls_;  // scroll offsets of the scrolling containers, by path
+  std::optional<PopupMenu> menu_;          // the open pop-up menu, over everything
+
   std::map<std::string, std::function<void()>> appeared_;  // on screen: path -> its disappear action
   std::map<const void*, std::pair<std::weak_ptr<ObservableObject::Registry>, ObservableObject::Token>> watched_;
 };

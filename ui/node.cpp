@@ -74,8 +74,8 @@ std::string Node::text(const Element& e) const {
   return out;
 }
 
-void Node::collect(const Element& e, const Redraw& after, std::vector<ns::AccessibilityElement>& out) const {
-  for (const auto& k : e.kids) ui::collect(k, after, out);
+void Node::collect(const Element& e, const HostCalls& host, std::vector<ns::AccessibilityElement>& out) const {
+  for (const auto& k : e.kids) ui::collect(k, host, out);
 }
 
 // --- passes ---------------------------------------------------------------------------
@@ -112,8 +112,19 @@ bool childPaints(const Element& e, cg::Point p) {
 
 std::string textOf(const Element& e) { return e.node->text(e); }
 
-void collect(const Element& e, const Redraw& after, std::vector<ns::AccessibilityElement>& out) {
-  e.node->collect(e, after, out);
+void collect(const Element& e, const HostCalls& host, std::vector<ns::AccessibilityElement>& out) {
+  if (e.env.access && e.env.access->hidden) return;
+  const std::size_t first = out.size();
+  e.node->collect(e, host, out);
+  if (!e.env.access) return;
+  // A label, value or role given around the controls replaces what they tell.
+  const Accessibility& a = *e.env.access;
+  for (std::size_t i = first; i < out.size(); ++i) {
+    if (a.label) out[i].label = *a.label;
+    if (a.value) out[i].value = *a.value;
+    if (a.role) out[i].role = *a.role;
+    out[i].selected = out[i].selected || a.selected;
+  }
 }
 
 const Element* hitTest(const Element& e, cg::Point p) {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/menu.h"
 #include "ui/view.h"
 
 namespace ui {
@@ -26,6 +27,9 @@ struct Env {
   std::optional<cg::Font> font;
   bool disabled = false;
   bool defaultAction = false;
+  // What test access and assistive tools are told of the controls inside; shared, as
+  // every element keeps its environment.
+  std::shared_ptr<const Accessibility> access;
   Axis axis = Axis::none;  // of the enclosing stack
   std::string identity;    // the nearest identity given by value
 };
@@ -52,6 +56,11 @@ struct Element {
   bool fw = false, fh = false;  // takes all the width or height it is offered
   std::map<std::pair<double, double>, cg::Size> measured;
   std::optional<FieldFocus> focus;  // on the text field that has keyboard focus
+  // A scrolling container's offset (kept by the host) and how far its content reaches
+  // beyond its frame (set when it is placed).
+  struct Scroll {
+    double offset = 0, limit = 0;
+  } scroll;
 };
 
 // What a node sees of the build that resolves it into an element.
@@ -63,12 +72,18 @@ class Builder {
   // The actions run as the view at path comes on screen and leaves it.
   virtual void lifecycle(const std::string& path, const std::function<void()>& onAppear,
                          const std::function<void()>& onDisappear) = 0;
+  // The scroll offset kept for the scrolling container at path.
+  virtual double scrollOffset(const std::string& path) = 0;
 
  protected:
   ~Builder() = default;
 };
 
-using Redraw = std::function<void()>;  // called after a test action wrote through a control
+// What the test actions of a collected control may ask of the host that collected it.
+struct HostCalls {
+  std::function<void()> redraw;  // after a test action wrote through a control
+  std::function<void(PopupMenu)> openMenu;
+};
 
 // One kind of element. The defaults are those of a view that only holds its children:
 // it takes its first child's size and flexibility, gives every child its own place,
@@ -115,7 +130,7 @@ class Node {
 
   // --- test access -----------------------------------------------------------------
   virtual std::string text(const Element& e) const;  // all texts inside, joined by blanks
-  virtual void collect(const Element& e, const Redraw& after, std::vector<ns::AccessibilityElement>& out) const;
+  virtual void collect(const Element& e, const HostCalls& host, std::vector<ns::AccessibilityElement>& out) const;
 };
 
 // A control whose text the keyboard edits: the hosting view gives it focus and hands
@@ -146,7 +161,7 @@ void drawElement(const Element& e, cg::Context& ctx);
 void drawChildren(const Element& e, cg::Context& ctx);
 bool childPaints(const Element& e, cg::Point p);
 std::string textOf(const Element& e);
-void collect(const Element& e, const Redraw& after, std::vector<ns::AccessibilityElement>& out);
+void collect(const Element& e, const HostCalls& host, std::vector<ns::AccessibilityElement>& out);
 // The control element under a point, or nothing.
 const Element* hitTest(const Element& root, cg::Point p);
 

@@ -1,4 +1,5 @@
-// Pickers over entries given by index: a pop-up button or a row of segments.
+// Pickers over entries given by index: a pop-up button that opens a menu of its
+// entries, or a row of segments.
 #include <algorithm>
 
 #include "ui/control.h"
@@ -32,22 +33,30 @@ class PickerNode final : public Control {
       paintPopup(e, ctx);
   }
 
-  void click(const Element& e, cg::Point p) const override {
-    if (segmented_) {
-      auto rects = segmentRects(e);
-      for (std::size_t i = 0; i < rects.size(); ++i)
-        if (inside(rects[i], p)) selection_.set(static_cast<int>(i));
-      return;
-    }
-    // Without a menu to open, a click on the pop-up moves to the next entry.
-    if (!entries_.empty()) selection_.set((selection_() + 1) % static_cast<int>(entries_.size()));
+  // The pop-up takes clicks on its button, the segments on themselves; the label
+  // beside them is only a text.
+  bool takesClick(const Element& e, cg::Point p) const override {
+    if (!segmented_) return inside(popupRect(e), p);
+    for (const cg::Rect& r : segmentRects(e))
+      if (inside(r, p)) return true;
+    return false;
   }
 
+  void click(const Element& e, cg::Point p) const override {
+    if (!segmented_) return;
+    auto rects = segmentRects(e);
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      if (inside(rects[i], p)) selection_.set(static_cast<int>(i));
+  }
+
+  std::optional<PopupMenu> menuAt(const Element& e, cg::Point) const override { return menu(e); }
+
   std::string text(const Element&) const override { return label_; }
-  void describe(const Element&, ns::AccessibilityElement& a, const Actions& act) const override {
-    a.role = "picker";
+  void describe(const Element& e, ns::AccessibilityElement& a, const Actions& act) const override {
+    a.role = segmented_ ? "segmented" : "picker";
     a.value = shown();
     a.options = entries_;
+    if (auto m = menu(e)) a.press = [act, m = *m] { act.openMenu(m); };
     a.pick = act.guarded([this](const std::string& entry) {
       auto it = std::find(entries_.begin(), entries_.end(), entry);
       if (it == entries_.end()) return false;
@@ -57,6 +66,17 @@ class PickerNode final : public Control {
   }
 
  private:
+  // The menu of a pop-up with entries; choosing an entry selects it.
+  std::optional<PopupMenu> menu(const Element& e) const {
+    if (segmented_ || entries_.empty()) return std::nullopt;
+    auto keep = e.keep;  // the menu outlives this build of the tree
+    auto selection = selection_;
+    return PopupMenu{e.path, popupRect(e), entries_, selection_(), textStyle(e.env),
+                     [keep, selection](int i) { selection.set(i); }};
+  }
+
+  cg::Rect popupRect(const Element& e) const { return controlRect(e, popupWidth(e), kControlHeight); }
+
   // The selected entry; none for a selection out of range.
   std::string shown() const {
     const int sel = selection_();
@@ -115,7 +135,7 @@ class PickerNode final : public Control {
 
   void paintPopup(const Element& e, cg::Context& ctx) const {
     cg::TextStyle style = textStyle(e.env);
-    cg::Rect pop = controlRect(e, popupWidth(e), kControlHeight);
+    cg::Rect pop = popupRect(e);
     ctx.setFillColor(grey(1));
     ctx.setStrokeColor(grey(0.75));
     ctx.setLineWidth(1);

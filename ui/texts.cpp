@@ -42,7 +42,7 @@ class TextNode final : public Node {
   }
   bool paints(const Element& e, cg::Point p) const override { return inside(e.frame, p); }
   std::string text(const Element&) const override { return text_; }
-  void collect(const Element& e, const Redraw&, std::vector<ns::AccessibilityElement>& out) const override {
+  void collect(const Element& e, const HostCalls&, std::vector<ns::AccessibilityElement>& out) const override {
     collectShown(e, "text", text_, text_, out);
   }
 
@@ -69,13 +69,27 @@ class ImageNode final : public Node {
     ctx.drawSymbol(symbol_, e.frame);
   }
   bool paints(const Element& e, cg::Point p) const override { return inside(e.frame, p); }
-  void collect(const Element& e, const Redraw&, std::vector<ns::AccessibilityElement>& out) const override {
+  void collect(const Element& e, const HostCalls&, std::vector<ns::AccessibilityElement>& out) const override {
     collectShown(e, "image", symbol_, "", out);
   }
 
  private:
   std::string symbol_;
   std::optional<double> pointSize_;
+};
+
+// A text with a symbol image before it: one thing to read, by its text.
+class LabelNode final : public Modifier {
+ public:
+  LabelNode(std::string text, const std::string& symbolName)
+      : Modifier({HStack(VAlign::center, 6, {Image(symbolName), Text(text)})}), text_(std::move(text)) {}
+  const char* kindName() const override { return "label"; }
+  void collect(const Element& e, const HostCalls&, std::vector<ns::AccessibilityElement>& out) const override {
+    collectShown(e, "label", text_, text_, out);
+  }
+
+ private:
+  std::string text_;
 };
 
 // A text in the accent colour that opens its URL.
@@ -109,7 +123,7 @@ View Image(const std::string& symbolName, std::optional<double> pointSize) {
 }
 
 View Label(std::string text, const std::string& symbolName) {
-  return HStack(VAlign::center, 6, {Image(symbolName), Text(std::move(text))});
+  return View(std::make_shared<LabelNode>(std::move(text), symbolName));
 }
 
 View Link(std::string text, std::string url) {

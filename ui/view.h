@@ -21,6 +21,14 @@ namespace ui {
 class Node;
 
 enum class HAlign { leading, center, trailing };
+
+// What test access and assistive tools are told of the controls inside a view, in
+// place of what the controls tell of themselves.
+struct Accessibility {
+  std::optional<std::string> label, value, role;
+  bool hidden = false;    // nothing inside is told at all
+  bool selected = false;  // the selected one of its kind (a tab)
+};
 enum class VAlign { top, center, bottom };
 
 // An immutable view value. Modifiers return a new view wrapping this one.
@@ -48,6 +56,7 @@ class View {
   View disabled(bool flag) const;
   View defaultAction() const;  // on a button: the Return key presses it
   View id(const std::string& identity) const;
+  View accessibility(Accessibility a) const;
   View onAppear(std::function<void()> action) const;
   View onDisappear(std::function<void()> action) const;
 

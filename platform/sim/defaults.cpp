@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/runloop.h"
+#include "platform/sim/defaults_control.h"
 #include "platform/sim/internal.h"
 #include "platform/system.h"
 
@@ -74,6 +75,15 @@ defaults::Value decode(const json& j) {
   return defaults::Opaque{j.dump()};
 }
 
+sim::DefaultsSink& defaultsSink() {
+  static sim::DefaultsSink sink;
+  return sink;
+}
+
+void tell(std::string_view key, const std::optional<defaults::Value>& value) {
+  if (auto sink = defaultsSink()) sink(key, value);  // a copy: the sink may replace itself
+}
+
 class FileStore final : public defaults::Store {
  public:
   explicit FileStore(std::string path) : path_(std::move(path)) { load(); }
@@ -117,13 +127,15 @@ class FileStore final : public defaults::Store {
   }
 
   void set(std::string_view key, defaults::Value value) override {
-    values_.insert_or_assign(std::string(key), std::move(value));
+    auto it = values_.insert_or_assign(std::string(key), std::move(value)).first;
+    tell(key, it->second);
     changed();
   }
 
   void remove(std::string_view key) override {
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
+    tell(key, std::nullopt);
     changed();
   }
 
@@ -245,7 +257,14 @@ Store& Store::standard() {
 namespace sim::detail {
 // The store is read from its file when first asked for, so dropping it is enough for a
 // new world, a new home folder, or a program that starts again.
-void resetDefaults(bool) { standardStore().reset(); }
+void resetDefaults(bool) {
+  standardStore().reset();
+  defaultsSink() = nullptr;
+}
 void endDefaultsProgram(int) { standardStore().reset(); }
 void settingsHomeChanged() { standardStore().reset(); }
 }  // namespace sim::detail
+
+namespace sim {
+void setDefaultsSink(DefaultsSink sink) { defaultsSink() = std::move(sink); }
+}  // namespace sim

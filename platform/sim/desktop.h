@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sim/appkit_control.h"
+#include "platform/sim/defaults_control.h"
 #include "platform/sim/displays_control.h"
 #include "platform/sim/events_control.h"
 #include "platform/sim/hid_control.h"

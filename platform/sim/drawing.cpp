@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <cmath>
 #include <memory>
 #include <tuple>
@@ -17,16 +18,29 @@ namespace {
 
 double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
 
-PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const cg::TextStyle& style,
-                        std::optional<double> maxWidth) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  cairo_font_options_t* opts = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
-  pango_cairo_context_set_font_options(pango_layout_get_context(layout), opts);
-  cairo_font_options_destroy(opts);
-  pango_layout_context_changed(layout);
+cairo_t* measuringContext() {
+  static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  static cairo_t* cr = cairo_create(surface);
+  return cr;
+}
 
+// One context for every layout: views draw texts upright at whole scale, so a layout
+// shaped once serves every drawing of it.
+PangoContext* textContext() {
+  static PangoContext* context = [] {
+    PangoContext* c = pango_cairo_create_context(measuringContext());
+    cairo_font_options_t* opts = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(c, opts);
+    cairo_font_options_destroy(opts);
+    return c;
+  }();
+  return context;
+}
+
+PangoLayout* makeLayout(const std::string& text, const cg::TextStyle& style, std::optional<double> maxWidth) {
+  PangoLayout* layout = pango_layout_new(textContext());
   PangoFontDescription* desc = pango_font_description_from_string("DejaVu Sans");
   const double size = std::isfinite(style.font.size) && style.font.size > 0 ? style.font.size : 13;
   // Our drawing units are points, and a font's size is its em height in points.
@@ -60,10 +74,37 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const cg::TextStyl
   return layout;
 }
 
-cairo_t* measuringContext() {
-  static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-  static cairo_t* cr = cairo_create(surface);
-  return cr;
+// Laying a text out is most of the cost of measuring and drawing it, and views measure
+// and draw the same texts at every build: the layouts are kept, up to a bound.
+class LayoutCache {
+ public:
+  PangoLayout* get(const std::string& text, const cg::TextStyle& style, std::optional<double> maxWidth) {
+    // Widths that wrap nothing alike are kept apart only as far as pango counts them.
+    const int width = maxWidth && *maxWidth > 0 && *maxWidth * PANGO_SCALE < INT_MAX
+                          ? static_cast<int>(*maxWidth * PANGO_SCALE)
+                          : -1;
+    Key key{text, style.font.size, static_cast<int>(style.font.weight), static_cast<int>(style.alignment),
+            style.lineLimit, width};
+    if (auto it = layouts_.find(key); it != layouts_.end()) return it->second;
+    if (layouts_.size() >= kMaxLayouts) clear();
+    PangoLayout* layout = makeLayout(text, style, maxWidth);
+    layouts_.emplace(std::move(key), layout);
+    return layout;
+  }
+
+ private:
+  static constexpr std::size_t kMaxLayouts = 4096;
+  using Key = std::tuple<std::string, double, int, int, int, int>;
+  void clear() {
+    for (auto& [key, layout] : layouts_) g_object_unref(layout);
+    layouts_.clear();
+  }
+  std::map<Key, PangoLayout*> layouts_;
+};
+
+PangoLayout* cachedLayout(const std::string& text, const cg::TextStyle& style, std::optional<double> maxWidth) {
+  static auto* cache = new LayoutCache();  // never destroyed: texts are drawn until the end
+  return cache->get(text, style, maxWidth);
 }
 
 void roundedPath(cairo_t* cr, const cg::Rect& r, double radius) {
@@ -93,30 +134,57 @@ constexpr double kReach = 32768;
 
 class CairoContext final : public cg::Context {
  public:
-  CairoContext(cairo_t* cr, double height, bool flipped, std::vector<sim::DrawOp>* record)
-      : cr_(cr), height_(height), yUp_(!flipped), record_(record) {
+  CairoContext(cairo_t* cr, double height, bool flipped, std::vector<sim::DrawOp>* record, bool paint)
+      : cr_(cr), height_(height), yUp_(!flipped), record_(record), paint_(paint) {
     cairo_save(cr_);
     if (yUp_) {
       cairo_translate(cr_, 0, height_);
       cairo_scale(cr_, 1, -1);
     }
   }
-  ~CairoContext() override { cairo_restore(cr_); }
+  ~CairoContext() override {
+    while (!states_.empty()) restoreState();
+    cairo_restore(cr_);
+  }
 
   void saveState() override {
     cairo_save(cr_);
-    alphaStack_.push_back(alpha_);
+    states_.push_back({alpha_, std::nullopt});
   }
   void restoreState() override {
-    cairo_restore(cr_);
-    if (!alphaStack_.empty()) {
-      alpha_ = alphaStack_.back();
-      alphaStack_.pop_back();
+    if (states_.empty()) return;  // a restore without its save would undo our own
+    State st = states_.back();
+    states_.pop_back();
+    if (st.rounded) {
+      // What was drawn inside the rounded clip goes down through its shape at once.
+      cairo_pop_group_to_source(cr_);
+      cairo_set_matrix(cr_, &st.rounded->matrix);
+      if (shapePath(st.rounded->rect, Shape::rounded, st.rounded->radius)) cairo_fill(cr_);
     }
+    cairo_restore(cr_);
+    alpha_ = st.alpha;
   }
-  void translate(double dx, double dy) override { cairo_translate(cr_, dx, dy); }
+  void translate(double dx, double dy) override {
+    note("translate", {{dx, dy}, {0, 0}}, {});
+    cairo_translate(cr_, dx, dy);
+  }
   void setAlpha(double alpha) override { alpha_ *= clamp01(alpha); }
   void clipToRoundedRect(const cg::Rect& rect, double radius) override {
+    note("clip", rect, {}, {}, radius);
+    if (!paint_) return;
+    // Clipping every drawing to a rounded shape makes a mask for each of them; a
+    // saved state instead clips to the rectangle, which is cheap, and gathers what is
+    // drawn in a group that its restore lays down through the rounded shape once.
+    const bool rounded = sim::detail::cornerRadius(rect, radius) > 0;
+    if (rounded && !states_.empty() && !states_.back().rounded && fit(rect) == Fit::asIs) {
+      cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+      cairo_clip(cr_);
+      RoundedClip clip{rect, radius, {}};
+      cairo_get_matrix(cr_, &clip.matrix);
+      states_.back().rounded = clip;
+      cairo_push_group(cr_);
+      return;
+    }
     if (!shapePath(rect, Shape::rounded, radius)) cairo_rectangle(cr_, 0, 0, 0, 0);  // nothing shows
     cairo_clip(cr_);
   }
@@ -127,31 +195,38 @@ class CairoContext final : public cg::Context {
 
   void fillRect(const cg::Rect& r) override {
     note("fillRect", r, fill_);
+    if (!paint_) return;
     if (shapePath(r, Shape::rect)) fillPath();
   }
   void strokeRect(const cg::Rect& r) override {
     note("strokeRect", r, stroke_);
+    if (!paint_) return;
     if (shapePath(r, Shape::rect)) strokePath();
   }
   void fillEllipseInRect(const cg::Rect& r) override {
     note("fillEllipse", r, fill_);
+    if (!paint_) return;
     if (shapePath(r, Shape::ellipse)) fillPath();
   }
   void strokeEllipseInRect(const cg::Rect& r) override {
     note("strokeEllipse", r, stroke_);
+    if (!paint_) return;
     if (shapePath(r, Shape::ellipse)) strokePath();
   }
   void fillRoundedRect(const cg::Rect& r, double radius) override {
-    note("fillRoundedRect", r, fill_);
+    note("fillRoundedRect", r, fill_, {}, radius);
+    if (!paint_) return;
     if (shapePath(r, Shape::rounded, radius)) fillPath();
   }
   void strokeRoundedRect(const cg::Rect& r, double radius) override {
-    note("strokeRoundedRect", r, stroke_);
+    note("strokeRoundedRect", r, stroke_, {}, radius);
+    if (!paint_) return;
     if (shapePath(r, Shape::rounded, radius)) strokePath();
   }
   void strokeLine(cg::Point a, cg::Point b) override {
     const cg::Rect bounds{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::abs(b.x - a.x), std::abs(b.y - a.y)}};
     note("line", bounds, stroke_);
+    if (!paint_) return;
     switch (fit(bounds)) {
       case Fit::hidden: return;
       case Fit::asIs: break;
@@ -168,6 +243,8 @@ class CairoContext final : public cg::Context {
   void fillLinearGradient(const cg::Rect& r, cg::Point start, cg::Point end,
                           const std::vector<cg::Color>& colors) override {
     note("gradient", r, colors.empty() ? cg::Color{} : colors.front());
+    if (record_ && !record_->empty()) record_->back().colors = colors;
+    if (!paint_) return;
     if (colors.empty() || !finite(start) || !finite(end) || !shapePath(r, Shape::rect)) return;
     cairo_pattern_t* pat = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
     for (std::size_t i = 0; i < colors.size(); ++i) {
@@ -181,19 +258,22 @@ class CairoContext final : public cg::Context {
   }
   void drawText(const std::string& text, const cg::Rect& r, const cg::TextStyle& style) override {
     note("text", r, fill_, text);
+    if (record_ && !record_->empty()) record_->back().style = style;
+    if (!paint_) return;
     // A text runs from its rectangle's top-left corner; one that starts far off shows nothing.
     const cg::Point start{r.origin.x, yUp_ ? r.origin.y + r.size.height : r.origin.y};
     if (!finite(r) || !near(start)) return;
     cairo_save(cr_);
     upright(r);
-    PangoLayout* layout = makeLayout(cr_, text, style, r.size.width);
+    PangoLayout* layout = cachedLayout(text, style, r.size.width);
     setSource(fill_);
+    cairo_move_to(cr_, 0, 0);
     pango_cairo_show_layout(cr_, layout);
-    g_object_unref(layout);
     cairo_restore(cr_);
   }
   void drawSymbol(const std::string& name, const cg::Rect& r) override {
     note("symbol", r, fill_, name);
+    if (!paint_) return;
     // A symbol is drawn as a whole; one too large to be drawn as it is is left out.
     if (fit(r) != Fit::asIs) return;
     cairo_save(cr_);
@@ -279,18 +359,28 @@ class CairoContext final : public cg::Context {
     return true;
   }
 
-  void note(const char* op, const cg::Rect& r, const cg::Color& c, std::string text = {}) {
-    if (record_) record_->push_back({op, r, c, lineWidth_, std::move(text)});
+  void note(const char* op, const cg::Rect& r, const cg::Color& c, std::string text = {}, double radius = 0) {
+    if (record_) record_->push_back({op, r, c, lineWidth_, std::move(text), alpha_, radius, {}, {}});
   }
 
   cairo_t* cr_;
   double height_;
   bool yUp_;
   std::vector<sim::DrawOp>* record_;
+  bool paint_;  // false: operations are only recorded
   cg::Color fill_{0, 0, 0, 1}, stroke_{0, 0, 0, 1};
   double lineWidth_ = 1;
   double alpha_ = 1;
-  std::vector<double> alphaStack_;
+  struct RoundedClip {
+    cg::Rect rect;
+    double radius;
+    cairo_matrix_t matrix;  // the space the rectangle is in
+  };
+  struct State {
+    double alpha;
+    std::optional<RoundedClip> rounded;  // a group waiting to be laid down at the restore
+  };
+  std::vector<State> states_;
 };
 
 cg::Context* currentContext = nullptr;
@@ -301,10 +391,9 @@ namespace cg {
 
 Size measureText(const std::string& text, const TextStyle& style, std::optional<double> maxWidth) {
   if (text.empty()) return {0, 0};
-  PangoLayout* layout = makeLayout(measuringContext(), text, style, maxWidth);
+  PangoLayout* layout = cachedLayout(text, style, maxWidth);
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
-  g_object_unref(layout);
   return {std::ceil(double(logical.width) / PANGO_SCALE), std::ceil(double(logical.height) / PANGO_SCALE)};
 }
 
@@ -344,10 +433,10 @@ cg::Context* GraphicsContext::current() { return currentContext; }
 
 namespace sim::detail {
 
-void renderView(ns::View& view, cairo_t* cr, std::vector<DrawOp>* record) {
+void renderView(ns::View& view, cairo_t* cr, std::vector<DrawOp>* record, bool paint) {
   if (view.needsDisplay()) view.viewWillDraw();
   const cg::Rect b = view.bounds();
-  CairoContext ctx(cr, b.size.height, view.isFlipped(), record);
+  CairoContext ctx(cr, b.size.height, view.isFlipped(), record, paint);
   cg::Context* previous = currentContext;
   currentContext = &ctx;
   view.draw(b);

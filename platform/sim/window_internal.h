@@ -18,8 +18,10 @@ inline constexpr double kTitleButtonFirstX = 20, kTitleButtonStep = 20, kTitleBu
 
 // Renders a view of the given size into the cairo context (origin at its top-left
 // corner), making it the current graphics context; records operations when `record`
-// is given.
-void renderView(ns::View& view, cairo_t* cr, std::vector<DrawOp>* record);
+// is given, and only records them (draws nothing) when `paint` is false.
+void renderView(ns::View& view, cairo_t* cr, std::vector<DrawOp>* record, bool paint = true);
+// The backing stores go with the windows of a world that is reset.
+void dropBackingStores();
 // Draws a whole window (title bar, background, content) into cr at its top-left corner.
 void renderWindow(ns::Window& window, cairo_t* cr);
 // Draws a symbol image into the rectangle, in the source colour already set on cr.

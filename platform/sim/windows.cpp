@@ -332,6 +332,7 @@ void endWindows() {
   s.displayScheduled = false;
   s.active = false;
   ++s.generation;
+  dropBackingStores();
   ns::Application::shared().setDelegate(nullptr);
   ns::Application::shared().setMainMenu(nullptr);
   resetMenuBar();
@@ -405,8 +406,10 @@ std::optional<ns::AccessibilityElement> findControl(ns::Window& window, std::str
   return std::nullopt;
 }
 
-bool clickAt(cg::Point p) {
-  displayPending();
+namespace {
+
+// The frontmost visible window at a screen point that takes mouse events.
+ns::Window* windowAt(cg::Point p) {
   auto list = visibleWindows();
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     ns::Window* w = *it;
@@ -414,28 +417,71 @@ bool clickAt(cg::Point p) {
     if (p.x < f.origin.x || p.x >= f.origin.x + f.size.width || p.y < f.origin.y || p.y >= f.origin.y + f.size.height)
       continue;
     if (w->ignoresMouseEvents()) continue;  // clicks pass through to what lies below
-    closeMenu();
-    // A click in a titled window brings the program forward with that window key.
-    if ((w->styleMask() & ns::kWindowStyleMaskTitled) && !w->isKeyWindow()) {
-      w->makeKeyAndOrderFront();
-      ns::Application::shared().activateIgnoringOtherApps(true);
-    }
-    const cg::Rect c = w->contentRect();
-    auto view = w->contentView();
-    const cg::Point b = closeButtonCenter(*w);
-    const double dx = p.x - b.x, dy = p.y - b.y, radius = detail::kTitleButtonRadius;
-    const std::uint64_t closable = ns::kWindowStyleMaskTitled | ns::kWindowStyleMaskClosable;
-    if ((w->styleMask() & closable) == closable && dx * dx + dy * dy <= radius * radius) {
-      act([&] { w->close(); });
-      return true;
-    }
-    if (!view || p.y >= c.origin.y + c.size.height) return true;  // the title bar takes it
-    cg::Point local{p.x - c.origin.x, p.y - c.origin.y};
-    if (view->isFlipped()) local.y = c.size.height - local.y;
-    act([&] { view->mouseDown(local); });
+    return w;
+  }
+  return nullptr;
+}
+
+// The point in the window's content view, or nothing on its title bar.
+std::optional<cg::Point> contentPoint(ns::Window& w, cg::Point p) {
+  const cg::Rect c = w.contentRect();
+  auto view = w.contentView();
+  if (!view || p.y >= c.origin.y + c.size.height) return std::nullopt;
+  cg::Point local{p.x - c.origin.x, p.y - c.origin.y};
+  if (view->isFlipped()) local.y = c.size.height - local.y;
+  return local;
+}
+
+}  // namespace
+
+bool clickAt(cg::Point p) {
+  displayPending();
+  ns::Window* w = windowAt(p);
+  if (!w) return false;
+  closeMenu();
+  // A click in a titled window brings the program forward with that window key.
+  if ((w->styleMask() & ns::kWindowStyleMaskTitled) && !w->isKeyWindow()) {
+    w->makeKeyAndOrderFront();
+    ns::Application::shared().activateIgnoringOtherApps(true);
+  }
+  const cg::Point close = closeButtonCenter(*w);
+  const bool onClose = std::hypot(p.x - close.x, p.y - close.y) <= detail::kTitleButtonRadius;
+  if ((w->styleMask() & ns::kWindowStyleMaskTitled) && onClose) {
+    pressCloseButton(*w);
     return true;
   }
-  return false;
+  auto local = contentPoint(*w, p);
+  if (!local) return true;  // the title bar takes it
+  auto view = w->contentView();
+  act([&] { view->mouseDown(*local); });
+  return true;
+}
+
+bool scrollAt(cg::Point p, double deltaY) {
+  displayPending();
+  ns::Window* w = windowAt(p);
+  if (!w) return false;
+  if (auto local = contentPoint(*w, p)) {
+    auto view = w->contentView();
+    act([&] { view->scrollWheel(*local, deltaY); });
+  }
+  return true;
+}
+
+cg::Point screenPoint(ns::Window& window, cg::Point v) {
+  const cg::Rect c = window.contentRect();
+  auto view = window.contentView();
+  const double y = view && view->isFlipped() ? c.size.height - v.y : v.y;
+  return {c.origin.x + v.x, c.origin.y + y};
+}
+
+
+bool pressCloseButton(ns::Window& window) {
+  const std::uint64_t mask = window.styleMask();
+  if (!(mask & ns::kWindowStyleMaskTitled) || !(mask & ns::kWindowStyleMaskClosable)) return false;
+  auto keep = window.shared_from_this();
+  act([&] { window.close(); });
+  return true;
 }
 
 cg::Point closeButtonCenter(const ns::Window& window) {

@@ -93,24 +93,25 @@ TEST_F(WindowServerTest, ClosingTellsTheDelegateAndOnlyAWindowReleasedWhenClosed
 
 TEST_F(WindowServerTest, TheTitleBarsCloseButtonClosesOnlyAClosableWindow) {
   WillClose delegate;
-  auto closable = ns::Window::create({{100, 100}, {300, 200}},
-                                     ns::kWindowStyleMaskTitled | ns::kWindowStyleMaskClosable,
-                                     ns::kBackingStoreBuffered, false);
-  closable->setDelegate(&delegate);
-  closable->makeKeyAndOrderFront();
-  const cg::Point button = sim::closeButtonCenter(*closable);
-  EXPECT_DOUBLE_EQ(button.y, 100 + 200 + ns::Window::kTitleBarHeight / 2);
-  EXPECT_TRUE(sim::clickAt({button.x + 20, button.y}));  // the next button's place: nothing
-  EXPECT_TRUE(closable->isVisible());
-  EXPECT_TRUE(sim::clickAt({button.x + 3, button.y - 3}));
-  EXPECT_FALSE(closable->isVisible());
-  EXPECT_EQ(delegate.calls, 1);
-
   auto fixed = ns::Window::create({{100, 100}, {300, 200}}, ns::kWindowStyleMaskTitled, ns::kBackingStoreBuffered,
                                   false);
-  fixed->makeKeyAndOrderFront();
+  auto closable = ns::Window::create({{600, 100}, {300, 200}},
+                                     ns::kWindowStyleMaskTitled | ns::kWindowStyleMaskClosable,
+                                     ns::kBackingStoreBuffered, false);
+  for (auto* w : {fixed.get(), closable.get()}) {
+    w->setDelegate(&delegate);
+    w->setReleasedWhenClosed(false);
+    w->makeKeyAndOrderFront();
+  }
   EXPECT_TRUE(sim::clickAt(sim::closeButtonCenter(*fixed)));
+  EXPECT_FALSE(sim::pressCloseButton(*fixed));
   EXPECT_TRUE(fixed->isVisible());
+  const cg::Point button = sim::closeButtonCenter(*closable);
+  EXPECT_TRUE(sim::clickAt({button.x + 10, button.y}));  // beside the button: the title bar
+  EXPECT_TRUE(closable->isVisible());
+  EXPECT_TRUE(sim::clickAt(button));
+  EXPECT_FALSE(closable->isVisible());
+  EXPECT_EQ(delegate.calls, 1);
 }
 
 TEST_F(WindowServerTest, CentringAndContentSizeKeepTheWindowOnTheMainScreen) {

@@ -48,7 +48,7 @@ class PermissionsCardTest : public testing_support::UiTest {
     }
     for (const auto& c : sim::controls(w)) {
       if (c.role == "button") s.buttons.push_back(c.label);
-      if (c.role == "text" && c.label == "All set! Touch is active.") s.confirmation = true;
+      if ((c.role == "text" || c.role == "label") && c.label == "All set! Touch is active.") s.confirmation = true;
     }
     return s;
   }

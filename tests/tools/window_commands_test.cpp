@@ -50,10 +50,43 @@ TEST(WindowCommands, UseAWindowsControlsByTheirText) {
   EXPECT_EQ(store.doubleForKey("scrollGain"), 0.8);
   EXPECT_EQ(store.stringForKey("deviceMode"), "sis");
   EXPECT_EQ(store.stringForKey("customVID"), "0457");
-  EXPECT_EQ(f.out.str(), "0.000 note screenshot settings.png\n");
+  EXPECT_EQ(f.out.str(),
+            "0.000 note defaults inertia=false\n"
+            "0.000 note defaults scrollGain=0.8\n"
+            "0.000 note defaults deviceMode=\"sis\"\n"
+            "0.000 note defaults customVID=\"0457\"\n"
+            "0.000 note screenshot settings.png\n");
   EXPECT_TRUE(std::filesystem::exists(std::string(std::getenv("ORVESSA_SIM_OUTPUT") ? std::getenv("ORVESSA_SIM_OUTPUT")
                                                                                       : ".") +
                                       "/settings.png"));
+}
+
+TEST(WindowCommands, ControlsListsEachControlInReadingOrderWithWhatItShows) {
+  Fixture f;
+  ASSERT_EQ(f.run("controls window=\"Réglages Orvessa\"\n"), 0) << f.err.str();
+  EXPECT_EQ(f.out.str(),
+            "0.000 control toggle \"Inertie\" on\n"
+            "0.000 control slider \"\" value=\"0.52\"\n"
+            "0.000 control picker \"Dalle\" value=\"Automatique\"\n"
+            "0.000 control field \"VID\" value=\"\"\n"
+            "0.000 control button \"Effacer\" disabled\n");
+}
+
+TEST(WindowCommands, EachWriteAndRemovalOfTheStoreIsANote) {
+  Fixture f;
+  ASSERT_EQ(f.run("defaults write lang -string \"en GB\"\n"
+                  "defaults write paused -bool yes\n"
+                  "defaults write scrollGain -float 1e-7\n"
+                  "defaults delete lang\n"
+                  "defaults delete never\n"),
+            0)
+      << f.err.str();
+  EXPECT_EQ(f.out.str(),
+            "0.000 note defaults lang=\"en GB\"\n"
+            "0.000 note defaults paused=true\n"
+            "0.000 note defaults scrollGain=1e-07\n"
+            "0.000 note defaults -lang\n"
+            "0.000 note defaults -never\n");
 }
 
 TEST(WindowCommands, AWrongControlStopsTheScenarioWithTheReason) {
@@ -65,6 +98,11 @@ TEST(WindowCommands, AWrongControlStopsTheScenarioWithTheReason) {
       {"toggle Dalle on\n", "t.scn:1: 'Dalle' is not a switch\n"},
       {"toggle Inertie maybe\n", "t.scn:1: toggle ... on|off\n"},
       {"screenshot display=9 x.png\n", "t.scn:1: cannot save x.png\n"},
+      {"close\n", "t.scn:1: window 'Réglages Orvessa' has no close button\n"},
+      {"close window=Other\n", "t.scn:1: no window 'Other' on screen\n"},
+      {"controls extra\n", "t.scn:1: unexpected word 'extra'\n"},
+      {"wheel\n", "t.scn:1: wheel [window=\"TITLE\"] POINTS\n"},
+      {"wheel far\n", "t.scn:1: bad distance 'far'\n"},
   };
   for (const auto& [text, message] : cases) {
     Fixture f;

@@ -60,6 +60,36 @@ TEST_F(BindingTest, AWriteStoresAtOnceAndRedrawsEveryViewBoundToTheKey) {
   EXPECT_EQ(sim::findControl(*other, "Inertie")->value, "on");
 }
 
+// A write through a control redraws at once; its notification, which comes later,
+// needs no second build, but another writer's write next to it is still shown.
+struct CountedInertia {
+  int* builds;
+  View body(Scope&) const {
+    ++*builds;
+    return Toggle("Inertie", AppStorage<bool>("inertia", true).binding());
+  }
+};
+
+TEST_F(BindingTest, AControlsOwnWriteBuildsOnceAndAnotherWritersWriteNextToItStillShows) {
+  int builds = 0;
+  show(component(CountedInertia{&builds}));
+  sim::runPending();
+  const int before = builds;
+  control("Inertie").toggle(false);
+  sim::runPending();
+  EXPECT_EQ(builds, before + 1);
+
+  control("Inertie").toggle(true);
+  store().set("inertia", false);  // before either notification arrives
+  sim::runPending();
+  EXPECT_EQ(control("Inertie").value, "off");
+
+  store().set("inertia", true);
+  control("Inertie").toggle(false);
+  sim::runPending();
+  EXPECT_EQ(control("Inertie").value, "off");
+}
+
 class Counter final : public ObservableObject {
  public:
   Published<std::string> text{this, ""};

@@ -114,8 +114,10 @@ TEST_F(UiTest, ACardOfRowsWrapsLongTextsBesideTheirButtonsInsideAFixedWidth) {
   EXPECT_GT(why.frame.size.height, 20);  // wrapped onto a second line
   // The button sits at the trailing edge inside the box: 22 of inset and 10 of box padding.
   EXPECT_DOUBLE_EQ(open.frame.origin.x + open.frame.size.width, 460 - 32);
-  // The confirmation line fills the row with its content at the leading edge.
-  auto done = control("checkmark.seal.fill");
+  // The confirmation line fills the row with its content at the leading edge; a
+  // label is one thing to read, by its text.
+  auto done = control("Tout est prêt ! Le tactile est actif.");
+  EXPECT_EQ(done.role, "label");
   EXPECT_DOUBLE_EQ(done.frame.origin.x, 32);
   auto close = control("Fermer");
   EXPECT_DOUBLE_EQ(close.frame.origin.x + close.frame.size.width, 460 - 22);

@@ -34,6 +34,7 @@ Runner::Runner(std::ostream& out) : out_(out) {
   addGestureCommands(*this);
   addAppCommands(*this);
   addUpdateCommands(*this);
+  addSettingsCommands(*this);
 }
 
 Runner::~Runner() {
@@ -45,6 +46,7 @@ Runner::~Runner() {
   sim::setEventSink(nullptr);
   sim::setOpenURLSink(nullptr);
   sim::setFeatureReportSink(nullptr);
+  sim::setDefaultsSink(nullptr);
 }
 
 void Runner::add(const std::string& name, Handler handler) { commands_[name] = std::move(handler); }

@@ -77,5 +77,6 @@ void addHidCommands(Runner& runner);
 void addGestureCommands(Runner& runner);
 void addAppCommands(Runner& runner);
 void addUpdateCommands(Runner& runner);
+void addSettingsCommands(Runner& runner);
 
 }  // namespace simtool

@@ -1,6 +1,7 @@
 // Commands that look at the windows on the desktop and use their controls.
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "app/setup_window.h"
 #include "platform/runloop.h"
@@ -37,16 +38,31 @@ ns::Window& windowNamed(Options& o) {
   return *shown.back();
 }
 
-// The window and the control that the command's first plain word names.
-ns::AccessibilityElement controlNamed(Options& o, std::size_t extraWords, const char* usage) {
+bool named(const ns::AccessibilityElement& c, const std::string& text) {
+  return c.label == text || c.identifier == text || (!c.value.empty() && c.value == text);
+}
+
+// The window and the control that the command's first plain word names: the first
+// with that text that can do what the command asks (`can`), else the first with that
+// text, for the command to say what it is not.
+template <class Can>
+ns::AccessibilityElement controlNamed(Options& o, std::size_t extraWords, const char* usage, Can can) {
   ns::Window& w = windowNamed(o);
   if (o.flags.size() != 1 + extraWords) throw CommandError{usage};
   const std::string text = o.flags.front();
   o.flags.erase(o.flags.begin());
-  auto c = sim::findControl(w, text);
-  if (!c) throw CommandError{"no control '" + text + "' in window '" + w.title() + "'"};
-  if (!c->enabled) throw CommandError{"control '" + text + "' is disabled"};
-  return *c;
+  std::optional<ns::AccessibilityElement> found;
+  for (auto& c : sim::controls(w)) {
+    if (!named(c, text)) continue;
+    if (can(c)) {
+      found = c;
+      break;
+    }
+    if (!found) found = c;
+  }
+  if (!found) throw CommandError{"no control '" + text + "' in window '" + w.title() + "'"};
+  if (!found->enabled) throw CommandError{"control '" + text + "' is disabled"};
+  return *found;
 }
 
 void screenshotCommand(Runner& runner, const Args& args) {
@@ -81,16 +97,18 @@ void clickCommand(Runner&, const Args& args) {
     sim::clickAt({parseNumber(at->substr(0, comma), "point"), parseNumber(at->substr(comma + 1), "point")});
     return;
   }
-  auto c = controlNamed(o, 0, "click [window=\"TITLE\"] \"TEXT\" | click at=X,Y");
+  auto c = controlNamed(o, 0, "click [window=\"TITLE\"] \"TEXT\" | click at=X,Y",
+                        [](const ns::AccessibilityElement& e) { return bool(e.press); });
   o.finish();
   if (!c.press) throw CommandError{"'" + c.label + "' cannot be pressed"};
   c.press();
 }
 
 // A control and the one word after its text, for the commands that set a value.
-std::pair<ns::AccessibilityElement, std::string> controlAndWord(const Args& args, const char* usage) {
+template <class Can>
+std::pair<ns::AccessibilityElement, std::string> controlAndWord(const Args& args, const char* usage, Can can) {
   Options o = parseOptions(args);
-  auto c = controlNamed(o, 1, usage);
+  auto c = controlNamed(o, 1, usage, can);
   std::string word = o.flags.front();
   o.flags.clear();
   o.finish();
@@ -98,26 +116,30 @@ std::pair<ns::AccessibilityElement, std::string> controlAndWord(const Args& args
 }
 
 void toggleCommand(Runner&, const Args& args) {
-  auto [c, state] = controlAndWord(args, "toggle [window=\"TITLE\"] \"TEXT\" on|off");
+  auto [c, state] = controlAndWord(args, "toggle [window=\"TITLE\"] \"TEXT\" on|off",
+                                   [](const ns::AccessibilityElement& e) { return bool(e.toggle); });
   if (state != "on" && state != "off") throw CommandError{"toggle ... on|off"};
   if (!c.toggle) throw CommandError{"'" + c.label + "' is not a switch"};
   c.toggle(state == "on");
 }
 
 void pickCommand(Runner&, const Args& args) {
-  auto [c, entry] = controlAndWord(args, "pick [window=\"TITLE\"] \"TEXT\" \"ENTRY\"");
+  auto [c, entry] = controlAndWord(args, "pick [window=\"TITLE\"] \"TEXT\" \"ENTRY\"",
+                                   [](const ns::AccessibilityElement& e) { return bool(e.pick); });
   if (!c.pick) throw CommandError{"'" + c.label + "' is not a picker"};
   if (!c.pick(entry)) throw CommandError{"no entry '" + entry + "' in '" + c.label + "'"};
 }
 
 void slideCommand(Runner&, const Args& args) {
-  auto [c, value] = controlAndWord(args, "slide [window=\"TITLE\"] \"TEXT\" VALUE");
+  auto [c, value] = controlAndWord(args, "slide [window=\"TITLE\"] \"TEXT\" VALUE",
+                                   [](const ns::AccessibilityElement& e) { return bool(e.slide); });
   if (!c.slide) throw CommandError{"'" + c.label + "' is not a slider"};
   c.slide(parseNumber(value, "value"));
 }
 
 void typeCommand(Runner&, const Args& args) {
-  auto [c, text] = controlAndWord(args, "type [window=\"TITLE\"] \"TEXT\" \"NEW TEXT\"");
+  auto [c, text] = controlAndWord(args, "type [window=\"TITLE\"] \"TEXT\" \"NEW TEXT\"",
+                                  [](const ns::AccessibilityElement& e) { return bool(e.type); });
   if (!c.type) throw CommandError{"'" + c.label + "' is not a text field"};
   c.type(text);
 }
@@ -130,6 +152,57 @@ void setupCommand(Runner&, const Args& args) {
   sim::runPending();
 }
 
+// The scroll wheel over the middle of the window's content.
+void wheelCommand(Runner&, const Args& args) {
+  Options o = parseOptions(args);
+  ns::Window& w = windowNamed(o);
+  if (o.flags.size() != 1) throw CommandError{"wheel [window=\"TITLE\"] POINTS"};
+  const double delta = parseNumber(o.flags.front(), "distance");
+  o.flags.clear();
+  o.finish();
+  const cg::Rect c = w.contentRect();
+  sim::scrollAt({c.origin.x + c.size.width / 2, c.origin.y + c.size.height / 2}, delta);
+}
+
+void closeCommand(Runner&, const Args& args) {
+  Options o = parseOptions(args);
+  ns::Window& w = windowNamed(o);
+  o.finish();
+  if (!sim::pressCloseButton(w)) throw CommandError{"window '" + w.title() + "' has no close button"};
+}
+
+// The kind a control is listed as, or nothing for what is not listed (images, the
+// items of an open menu).
+std::optional<std::string> kindOf(const ns::AccessibilityElement& c) {
+  static const std::pair<const char*, const char*> kinds[] = {
+      {"text", "text"},     {"label", "label"},       {"link", "link"},       {"button", "button"},
+      {"tab", "tab"},       {"switch", "toggle"},     {"slider", "slider"},   {"picker", "picker"},
+      {"segmented", "segmented"}, {"textField", "field"},
+  };
+  for (const auto& [role, kind] : kinds)
+    if (c.role == role) return std::string(kind);
+  return std::nullopt;
+}
+
+void controlsCommand(Runner& runner, const Args& args) {
+  Options o = parseOptions(args);
+  ns::Window& w = windowNamed(o);
+  o.finish();
+  for (const auto& c : sim::controls(w)) {
+    auto kind = kindOf(c);
+    if (!kind) continue;
+    std::string line = *kind + " \"" + c.label + "\"";
+    // Switches show on or off; the controls that hold a value show it, none or not.
+    if (c.role == "switch")
+      line += " " + c.value;
+    else if (c.role == "slider" || c.role == "picker" || c.role == "segmented" || c.role == "textField")
+      line += " value=\"" + c.value + "\"";
+    if (c.selected) line += " selected";
+    if (!c.enabled) line += " disabled";
+    runner.print("control", line);
+  }
+}
+
 }  // namespace
 
 void addWindowCommands(Runner& runner) {
@@ -140,6 +213,9 @@ void addWindowCommands(Runner& runner) {
   runner.add("pick", pickCommand);
   runner.add("slide", slideCommand);
   runner.add("type", typeCommand);
+  runner.add("wheel", wheelCommand);
+  runner.add("close", closeCommand);
+  runner.add("controls", controlsCommand);
 }
 
 }  // namespace simtool

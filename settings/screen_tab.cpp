@@ -1,0 +1,68 @@
+#include "settings/screen_tab.h"
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "engine/calibration.h"
+#include "engine/display.h"
+#include "engine/input.h"
+#include "engine/text.h"
+#include "platform/displays.h"
+#include "settings/rows.h"
+
+namespace orvessa {
+
+namespace {
+
+// A size in points as a whole number, the fraction dropped.
+std::string whole(double v) {
+  const double t = std::trunc(v);
+  if (!std::isfinite(t) || t == 0) return "0";  // also for -0
+  char buf[400];  // room for the largest double written out
+  std::snprintf(buf, sizeof buf, "%.0f", t);
+  return buf;
+}
+
+}  // namespace
+
+ScreenTab::ScreenTab(std::string targetKeyDefault, std::string langDefault)
+    : targetKey("targetDisplayKey", std::move(targetKeyDefault)), lang("lang", std::move(langDefault)) {}
+
+std::string displayItemText(std::uint32_t id) {
+  const cg::Rect b = cg::displayBounds(id);
+  return screenNameFor(id) + " — " + whole(b.size.width) + "×" + whole(b.size.height) +
+         (cg::displayIsBuiltin(id) ? " (Mac)" : "");
+}
+
+ui::View ScreenTab::body(ui::Scope&) const {
+  using namespace ui;
+  const bool en = isEN(lang.get());
+  std::vector<std::pair<std::string, std::string>> items;
+  for (auto id : allDisplays()) items.emplace_back(displayKey(id), displayItemText(id));
+  // The picker shows the display in force, not the raw stored key; a pick is stored
+  // and takes effect at once.
+  auto key = targetKey;
+  Binding<std::string> selection{[] { return displayKey(selectedDisplayID()); },
+                                 [key](std::string picked) {
+                                   key.set(picked);
+                                   refreshTarget();
+                                 }};
+  return Form({
+      Section(L(en, "Écran tactile cible", "Target touchscreen"),
+              {Picker<std::string>(L(en, "Écran", "Display"), selection, std::move(items)),
+               Button(L(en, "🎯 Détecter automatiquement…", "🎯 Auto-detect…"), [] { startCalibration(); }),
+               Caption(L(en,
+                         "Affiche un repère sur chaque écran l'un après l'autre : touchez celui que vous pouvez "
+                         "toucher, et c'est réglé.",
+                         "Shows a marker on each display in turn: touch the one you can actually touch, and it's "
+                         "set."))}),
+      Section(L(en, "Après un rebranchement", "After a replug"),
+              {Button(L(en, "Rafraîchir l'écran tactile", "Refresh touchscreen"), [] { rescanHID(); }),
+               Caption(L(en, "Réactive la lecture du tactile si l'écran a été débranché/rebranché.",
+                         "Re-enables touch reading if the screen was unplugged/replugged."))}),
+  });
+}
+
+}  // namespace orvessa

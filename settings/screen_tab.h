@@ -1,0 +1,26 @@
+// The Screen tab: the display the touch surface maps onto, picked from the active
+// displays or found by the calibration, and the refresh after a replug. Unlike the
+// other tabs it acts on the engine at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ui/view.h"
+
+namespace orvessa {
+
+struct ScreenTab {
+  ScreenTab() : ScreenTab("", "auto") {}
+  ScreenTab(std::string targetKeyDefault, std::string langDefault);
+  ui::View body(ui::Scope& scope) const;
+
+  ui::AppStorage<std::string> targetKey;
+  ui::AppStorage<std::string> lang;
+};
+
+// A display as the picker lists it: its name, " — ", its size in points (the fraction
+// dropped), and " (Mac)" for the built-in display.
+std::string displayItemText(std::uint32_t id);
+
+}  // namespace orvessa
