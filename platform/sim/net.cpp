@@ -325,6 +325,10 @@ class Task final : public net::DataTask {
       st.workerStarted = true;
     }
     worker().wake();
+    // While virtual time waits for requests, the request is answered before the code
+    // that started it goes on, so that its result is queued before anything that code
+    // queues after it: outputs then never depend on the network's speed.
+    sim::detail::settleRequests();
   }
 
  private:
