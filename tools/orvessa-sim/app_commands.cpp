@@ -132,7 +132,10 @@ void writeCommand(Runner&, const Args& args) {
 
 void pasteboardCommand(Runner& runner, const Args& args) {
   if (args.empty()) {
-    runner.note("pasteboard " + (sim::pasteboard() ? "\"" + *sim::pasteboard() + "\"" : std::string("empty")));
+    const auto held = sim::pasteboard();
+    std::string line = "pasteboard ";
+    line.append(held ? "\"" + *held + "\"" : std::string("empty"));
+    runner.note(line);
     return;
   }
   if (args.size() != 1) throw CommandError{"pasteboard [\"TEXT\"]"};
@@ -177,8 +180,11 @@ void homeCommand(Runner&, const Args& args) {
 
 std::string tilde(std::string text) {
   const std::string home = sys::homeFolder();
-  for (std::size_t at; !home.empty() && (at = text.find(home)) != std::string::npos;) text.replace(at, home.size(), "~");
-  return text;
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at; !home.empty() && (at = text.find(home, from)) != std::string::npos; from = at + home.size())
+    out.append(text, from, at - from).append("~");
+  return out.append(text, from, std::string::npos);
 }
 
 }  // namespace
@@ -186,8 +192,9 @@ std::string tilde(std::string text) {
 void addAppCommands(Runner& runner) {
   sim::setProgramEntry(orvessa::main);
   sim::setRunSink([&runner](const std::string& path, const std::vector<std::string>& args) {
-    std::string line = "run " + tilde(path);
-    for (const auto& a : args) line += " " + tilde(a);
+    std::string line = "run ";
+    line.append(tilde(path));
+    for (const auto& a : args) line.append(" ").append(tilde(a));
     runner.note(line);
   });
   sim::setServiceSink([&runner](std::string_view event) { runner.note(event); });
