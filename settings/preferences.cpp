@@ -4,6 +4,7 @@
 #include "engine/text.h"
 #include "settings/comfort_tab.h"
 #include "settings/gestures_tab.h"
+#include "settings/profiles_tab.h"
 #include "settings/screen_tab.h"
 #include "settings/scroll_zoom_tab.h"
 #include "settings/touch_tab.h"
@@ -51,8 +52,8 @@ PreferencesView::PreferencesView()
 
 namespace {
 
-// The selected tab's view, built afresh. The Profiles, Hardware, Help and About tabs
-// have no view yet: they show an empty content.
+// The selected tab's view, built afresh. The Hardware, Help and About tabs have
+// no view yet: they show an empty content.
 ui::View tabContent(int tab) {
   switch (tab) {
     case 0: return ui::component(ScreenTab());
@@ -60,6 +61,7 @@ ui::View tabContent(int tab) {
     case 2: return ui::component(TouchTab());
     case 3: return ui::component(GesturesTab());
     case 4: return ui::component(ComfortTab());
+    case 5: return ui::component(ProfilesTab());
     default: return ui::View();
   }
 }

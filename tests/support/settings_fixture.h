@@ -43,6 +43,12 @@ class SettingsWindowTest : public SimTest {
     if (tab.press) tab.press();
     sim::runPending();
   }
+  // Starts the program in that language and opens the window on the tab with that label.
+  void openTab(const std::string& label, const std::string& lang) {
+    boot(lang);
+    open();
+    selectTab(label);
+  }
 };
 
 }  // namespace testing_support
