@@ -4,6 +4,7 @@
 #include "engine/text.h"
 #include "settings/comfort_tab.h"
 #include "settings/gestures_tab.h"
+#include "settings/hardware_tab.h"
 #include "settings/profiles_tab.h"
 #include "settings/screen_tab.h"
 #include "settings/scroll_zoom_tab.h"
@@ -52,7 +53,7 @@ PreferencesView::PreferencesView()
 
 namespace {
 
-// The selected tab's view, built afresh. The Hardware, Help and About tabs have
+// The selected tab's view, built afresh. The Help and About tabs have
 // no view yet: they show an empty content.
 ui::View tabContent(int tab) {
   switch (tab) {
@@ -62,6 +63,7 @@ ui::View tabContent(int tab) {
     case 3: return ui::component(GesturesTab());
     case 4: return ui::component(ComfortTab());
     case 5: return ui::component(ProfilesTab());
+    case 6: return ui::component(HardwareTab());
     default: return ui::View();
   }
 }
