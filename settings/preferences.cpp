@@ -5,6 +5,7 @@
 #include "settings/comfort_tab.h"
 #include "settings/gestures_tab.h"
 #include "settings/hardware_tab.h"
+#include "settings/help_tab.h"
 #include "settings/profiles_tab.h"
 #include "settings/screen_tab.h"
 #include "settings/scroll_zoom_tab.h"
@@ -53,8 +54,8 @@ PreferencesView::PreferencesView()
 
 namespace {
 
-// The selected tab's view, built afresh. The Help and About tabs have
-// no view yet: they show an empty content.
+// The selected tab's view, built afresh. The About tab has no view yet: it shows
+// an empty content.
 ui::View tabContent(int tab) {
   switch (tab) {
     case 0: return ui::component(ScreenTab());
@@ -64,6 +65,7 @@ ui::View tabContent(int tab) {
     case 4: return ui::component(ComfortTab());
     case 5: return ui::component(ProfilesTab());
     case 6: return ui::component(HardwareTab());
+    case 7: return ui::component(HelpTab());
     default: return ui::View();
   }
 }
