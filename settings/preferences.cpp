@@ -2,6 +2,7 @@
 
 #include "engine/settings.h"
 #include "engine/text.h"
+#include "settings/about_tab.h"
 #include "settings/comfort_tab.h"
 #include "settings/gestures_tab.h"
 #include "settings/hardware_tab.h"
@@ -54,8 +55,7 @@ PreferencesView::PreferencesView()
 
 namespace {
 
-// The selected tab's view, built afresh. The About tab has no view yet: it shows
-// an empty content.
+// The selected tab's view, built afresh; any index past the strip's is the last tab.
 ui::View tabContent(int tab) {
   switch (tab) {
     case 0: return ui::component(ScreenTab());
@@ -66,7 +66,7 @@ ui::View tabContent(int tab) {
     case 5: return ui::component(ProfilesTab());
     case 6: return ui::component(HardwareTab());
     case 7: return ui::component(HelpTab());
-    default: return ui::View();
+    default: return ui::component(AboutTab());
   }
 }
 
