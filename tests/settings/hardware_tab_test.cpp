@@ -175,6 +175,25 @@ TEST_F(HardwareTabTest, ChooseCopiesTheIdsOfEveryDeviceSharingThemAndNothingElse
   EXPECT_EQ(buttons("Clear").size(), 0u);
 }
 
+TEST_F(HardwareTabTest, TwoDevicesAlikeInEverythingAreTwoRowsEachWithItsOwnButton) {
+  sim::HidDeviceSpec twin = sim::mouseDevice();
+  twin.name = "mouse 2";  // the same model plugged in twice
+  sim::attachHidDevice(sim::mouseDevice());
+  sim::attachHidDevice(twin);
+  sim::attachHidDevice(device("pad", "Pad", 0x1234, 0x0001, 13, 5));
+  openTab("Hardware", "en");
+  ASSERT_EQ(listed().size(), 3u);
+  const auto second = buttons("Choose").at(2);
+  ASSERT_TRUE(sim::clickAt(sim::screenPoint(window(), {second.frame.origin.x + 4, second.frame.origin.y + 4})));
+  sim::runPending();
+  EXPECT_EQ(store().stringForKey("customVID"), "046D");
+  EXPECT_EQ(listed(), (std::vector<std::string>{
+                          "Pad | VID 1234 · PID 0001 · usage 0D/05 | Choose",
+                          "USB Optical Mouse | VID 046D · PID C077 · usage 01/02 | ✓ chosen (disabled)",
+                          "USB Optical Mouse | VID 046D · PID C077 · usage 01/02 | ✓ chosen (disabled)",
+                      }));
+}
+
 TEST_F(HardwareTabTest, OnAnEmptyStoreTheModeIsAutomaticAndTheFieldsWriteEveryEditAsTyped) {
   openTab("Matériel", "fr");
   auto mode = control("Dalle tactile", "picker");
