@@ -2,8 +2,12 @@
 
 #include "engine/settings.h"
 #include "engine/text.h"
+#include "settings/about_tab.h"
 #include "settings/comfort_tab.h"
 #include "settings/gestures_tab.h"
+#include "settings/hardware_tab.h"
+#include "settings/help_tab.h"
+#include "settings/profiles_tab.h"
 #include "settings/screen_tab.h"
 #include "settings/scroll_zoom_tab.h"
 #include "settings/touch_tab.h"
@@ -51,8 +55,7 @@ PreferencesView::PreferencesView()
 
 namespace {
 
-// The selected tab's view, built afresh. The Profiles, Hardware, Help and About tabs
-// have no view yet: they show an empty content.
+// The selected tab's view, built afresh; any index past the strip's is the last tab.
 ui::View tabContent(int tab) {
   switch (tab) {
     case 0: return ui::component(ScreenTab());
@@ -60,7 +63,10 @@ ui::View tabContent(int tab) {
     case 2: return ui::component(TouchTab());
     case 3: return ui::component(GesturesTab());
     case 4: return ui::component(ComfortTab());
-    default: return ui::View();
+    case 5: return ui::component(ProfilesTab());
+    case 6: return ui::component(HardwareTab());
+    case 7: return ui::component(HelpTab());
+    default: return ui::component(AboutTab());
   }
 }
 

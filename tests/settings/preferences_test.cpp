@@ -125,10 +125,10 @@ TEST_F(SettingsWindowTest, AClickAnywhereInATabButtonSelectsItAndTheLastTabSurvi
   open();
   EXPECT_TRUE(control("Gestes", "tab").selected);
 
-  // A tab with no view yet shows an empty content.
   selectTab("Profils");
   EXPECT_TRUE(control("Profils", "tab").selected);
-  EXPECT_EQ(shown().size(), 9u) << "nothing but the strip";
+  EXPECT_EQ(control("Profils par application").role, "text");
+  for (const auto& c : shown()) EXPECT_NE(c.label, "Gestes de base");
 }
 
 TEST_F(SettingsWindowTest, ATabSelectedAgainStartsFromItsInitialState) {

@@ -2,11 +2,13 @@
 // the settings window, pick a tab and read what it shows.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/sim/desktop.h"
+#include "platform/sim/system_control.h"
 #include "settings/preferences.h"
 #include "support/sim_fixture.h"
 
@@ -42,6 +44,25 @@ class SettingsWindowTest : public SimTest {
     auto tab = control(label, "tab");
     if (tab.press) tab.press();
     sim::runPending();
+  }
+  // Starts the program in that language and opens the window on the tab with that label.
+  void openTab(const std::string& label, const std::string& lang) {
+    boot(lang);
+    open();
+    selectTab(label);
+  }
+  // The child processes the program starts while `act` runs, each as "path args...".
+  std::vector<std::string> runsDuring(const std::function<void()>& act) {
+    std::vector<std::string> runs;
+    sim::setRunSink([&runs](const std::string& path, const std::vector<std::string>& args) {
+      std::string line = path;
+      for (const auto& a : args) line += " " + a;
+      runs.push_back(line);
+    });
+    act();
+    sim::runPending();
+    sim::setRunSink(nullptr);
+    return runs;
   }
 };
 

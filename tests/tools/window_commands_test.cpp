@@ -30,7 +30,8 @@ struct Fixture {
         VStack(HAlign::leading, {},
                {Toggle("Inertie", on.binding()), Slider(gain.binding(), 0.15, 1.4).id("gain"),
                 Picker<std::string>("Dalle", mode.binding(), {{"auto", "Automatique"}, {"sis", "SiS"}}),
-                RoundedTextField("VID", vid.binding()), Button("Effacer", [] {}).disabled(true)})));
+                RoundedTextField("VID", vid.binding()), Button("Effacer", [] {}).disabled(true),
+                Text("Ligne 1\nLigne 2")})));
     window->makeKeyAndOrderFront();
   }
   int run(const std::string& text) { return runner.run(text, "t.scn", err); }
@@ -69,7 +70,8 @@ TEST(WindowCommands, ControlsListsEachControlInReadingOrderWithWhatItShows) {
             "0.000 control slider \"\" value=\"0.52\"\n"
             "0.000 control picker \"Dalle\" value=\"Automatique\"\n"
             "0.000 control field \"VID\" value=\"\"\n"
-            "0.000 control button \"Effacer\" disabled\n");
+            "0.000 control button \"Effacer\" disabled\n"
+            "0.000 control text \"Ligne 1\\nLigne 2\"\n");  // one line each
 }
 
 TEST(WindowCommands, EachWriteAndRemovalOfTheStoreIsANote) {

@@ -184,6 +184,18 @@ std::optional<std::string> kindOf(const ns::AccessibilityElement& c) {
   return std::nullopt;
 }
 
+// A text of several lines, on the one line of its control: each line feed as \n.
+std::string oneLine(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    if (ch == '\n')
+      out += "\\n";
+    else
+      out += ch;
+  }
+  return out;
+}
+
 void controlsCommand(Runner& runner, const Args& args) {
   Options o = parseOptions(args);
   ns::Window& w = windowNamed(o);
@@ -191,12 +203,12 @@ void controlsCommand(Runner& runner, const Args& args) {
   for (const auto& c : sim::controls(w)) {
     auto kind = kindOf(c);
     if (!kind) continue;
-    std::string line = *kind + " \"" + c.label + "\"";
+    std::string line = *kind + " \"" + oneLine(c.label) + "\"";
     // Switches show on or off; the controls that hold a value show it, none or not.
     if (c.role == "switch")
       line += " " + c.value;
     else if (c.role == "slider" || c.role == "picker" || c.role == "segmented" || c.role == "textField")
-      line += " value=\"" + c.value + "\"";
+      line += " value=\"" + oneLine(c.value) + "\"";
     if (c.selected) line += " selected";
     if (!c.enabled) line += " disabled";
     runner.print("control", line);
