@@ -67,24 +67,19 @@ void MenuController::menuNeedsUpdate(ns::Menu& menu) {
     d->setState(id == target ? ns::ControlState::on : ns::ControlState::off);
     menu.addItem(d);
   }
-  auto detect = item(L(en, "Détecter l'écran…", "Detect screen…"), "detectScreen", "", this);
-  detect->setImage(sym("dot.viewfinder"));
-  menu.addItem(detect);
+  // The actions' items, each with its symbol, in menu order.
+  auto action = [&](std::string title, std::string name, std::string key, const char* symbol) {
+    auto a = item(std::move(title), std::move(name), std::move(key), this);
+    a->setImage(sym(symbol));
+    menu.addItem(a);
+  };
+  action(L(en, "Détecter l'écran…", "Detect screen…"), "detectScreen", "", "dot.viewfinder");
   menu.addItem(ns::MenuItem::separator());
-
-  auto refresh = item(L(en, "Rafraîchir l'écran tactile", "Refresh touchscreen"), "rescan", "", this);
-  refresh->setImage(sym("arrow.clockwise"));
-  menu.addItem(refresh);
-  auto restart = item(L(en, "Relancer", "Restart"), "relaunch", "r", this);
-  restart->setImage(sym("arrow.triangle.2.circlepath"));
-  menu.addItem(restart);
-  auto prefs = item(L(en, "Réglages…", "Settings…"), "openPrefs", ",", this);
-  prefs->setImage(sym("gearshape"));
-  menu.addItem(prefs);
+  action(L(en, "Rafraîchir l'écran tactile", "Refresh touchscreen"), "rescan", "", "arrow.clockwise");
+  action(L(en, "Relancer", "Restart"), "relaunch", "r", "arrow.triangle.2.circlepath");
+  action(L(en, "Réglages…", "Settings…"), "openPrefs", ",", "gearshape");
   menu.addItem(ns::MenuItem::separator());
-  auto quit = item(L(en, "Quitter Orvessa", "Quit Orvessa"), "quitApp", "q", this);
-  quit->setImage(sym("power"));
-  menu.addItem(quit);
+  action(L(en, "Quitter Orvessa", "Quit Orvessa"), "quitApp", "q", "power");
 }
 
 void MenuController::togglePause() {
