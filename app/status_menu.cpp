@@ -34,7 +34,7 @@ std::string displayTitle(cg::DirectDisplayID id) {
 void MenuController::menuNeedsUpdate(ns::Menu& menu) {
   refreshTarget();
   menu.removeAllItems();
-  const bool en = isEN(cfg->stringForKey("lang").value_or("auto"));
+  const bool en = interfaceIsEN();
 
   auto status = item("Orvessa — " + (deviceConnected ? L(en, "écran tactile détecté", "touchscreen detected")
                                                      : L(en, "écran tactile non détecté", "touchscreen not detected")),

@@ -29,8 +29,6 @@ namespace {
 constexpr double kTickSeconds = 1.0;  // the countdown's period
 constexpr std::int64_t kSecondsPerDisplay = 6;
 
-bool english() { return isEN(cfg->stringForKey("lang").value_or("auto")); }
-
 std::size_t listSize() { return calibDisplays.size(); }
 
 void tick() {
@@ -96,7 +94,7 @@ void showCalibStep() {
     calibWin->setContentView(std::make_shared<ui::HostingView>(ui::component(CalibView())));
   }
   if (auto screen = nsScreen(id)) calibWin->setFrame(screen->frame, true);
-  const bool en = english();
+  const bool en = interfaceIsEN();
   calibModel->title = L(en, "Touchez CET écran", "Touch THIS screen");
   calibModel->text = L(en, "S'il n'est pas tactile, patientez — on passe au suivant.",
                        "If it isn't touch-capable, just wait — moving to the next one.");
@@ -108,7 +106,7 @@ void showCalibStep() {
 }
 
 void updateCalibLabel() {
-  const bool en = english();
+  const bool en = interfaceIsEN();
   const std::string i = std::to_string(calibIndex), n = std::to_string(listSize()), s = std::to_string(calibSecs);
   calibModel->step = L(en, "Écran " + i + "/" + n + " — suivant dans " + s + " s",
                        "Screen " + i + "/" + n + " — next in " + s + "s");

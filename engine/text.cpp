@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/settings.h"
 #include "platform/system.h"
 
 namespace orvessa {
@@ -14,5 +15,7 @@ bool isEN(std::string_view lang) {
   for (char& c : first) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return !first.starts_with("fr");
 }
+
+bool interfaceIsEN() { return isEN(cfg->stringForKey("lang").value_or("auto")); }
 
 }  // namespace orvessa

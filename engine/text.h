@@ -8,6 +8,8 @@
 namespace orvessa {
 
 bool isEN(std::string_view lang);
+// The interface language of this moment: the stored "lang", "auto" when there is none.
+bool interfaceIsEN();
 
 inline std::string L(bool en, std::string fr, std::string english) {
   return en ? std::move(english) : std::move(fr);
