@@ -1,6 +1,5 @@
 #include "app/setup_window.h"
 
-#include "engine/settings.h"
 #include "engine/text.h"
 #include "services/login_agent.h"
 #include "services/permissions_card.h"
@@ -53,24 +52,17 @@ ui::View SetupView::body(ui::Scope& scope) const {
 
 void showSetup() {
   if (!setupWindow) {
-    auto w = ns::Window::create({{0, 0}, {kWidth, kFirstHeight}},
-                                ns::kWindowStyleMaskTitled | ns::kWindowStyleMaskClosable, ns::kBackingStoreBuffered,
-                                false);
-    // The title keeps the language of this moment; the content follows "lang".
-    w->setTitle(isEN(cfg->stringForKey("lang").value_or("auto")) ? "Orvessa Setup" : "Configuration Orvessa");
-    w->setReleasedWhenClosed(false);  // closing only hides it
-    w->setLevel(ns::kModalPanelWindowLevel);
     auto host = std::make_shared<ui::HostingView>(ui::component(SetupView(permModel, "auto", [] {
       if (setupWindow) setupWindow->close();
     })));
     host->setSizesWindowToContent(true);  // the hint and the confirmation line come and go
-    w->setContentView(host);
-    w->setContentSize(host->fittingSize());
-    setupWindow = w;
+    // The title keeps the language of this moment; the content follows "lang".
+    setupWindow = ui::makeHostWindow({kWidth, kFirstHeight},
+                                     interfaceIsEN() ? "Orvessa Setup" : "Configuration Orvessa",
+                                     ns::kModalPanelWindowLevel, host);
+    setupWindow->setContentSize(host->fittingSize());
   }
-  ns::Application::shared().activateIgnoringOtherApps(true);
-  setupWindow->center();
-  setupWindow->makeKeyAndOrderFront();
+  ui::showCentered(*setupWindow);
 }
 
 }  // namespace orvessa

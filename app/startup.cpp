@@ -47,8 +47,6 @@ int main() {
 
   src = cg::eventSourceCreate(cg::kEventSourceStateHIDSystemState);
 
-  TOUCH_MAX = 4095.0;
-  PREF_TARGET = "targetDisplayKey";
   deviceConnected = false;
 
   targetBounds = cg::displayBounds(selectedDisplayID());
@@ -79,7 +77,6 @@ int main() {
   updater = std::make_shared<Updater>();
   permModel = std::make_shared<PermModel>();
   setupWindow.reset();
-  // The application's single instances; creating them starts nothing and shows no window.
   prefsWindow.reset();
   prefsDelegate = std::make_shared<PrefsDelegate>();
 

@@ -24,22 +24,15 @@ void PrefsDelegate::windowWillClose(ns::Window&) {
 
 void showPreferences() {
   if (!prefsWindow) {
-    auto w = ns::Window::create({{0, 0}, {kPrefsWidth, kPrefsHeight}},
-                                ns::kWindowStyleMaskTitled | ns::kWindowStyleMaskClosable, ns::kBackingStoreBuffered,
-                                false);
     // The title follows the language of the first opening for the whole run.
-    w->setTitle(isEN(cfg->stringForKey("lang").value_or("auto")) ? "Orvessa Settings" : "Réglages Orvessa");
-    w->setContentView(std::make_shared<ui::HostingView>(ui::component(PreferencesView())));
-    w->setReleasedWhenClosed(false);
-    w->setDelegate(prefsDelegate.get());
-    w->setLevel(ns::kFloatingWindowLevel);
-    prefsWindow = w;
+    prefsWindow = ui::makeHostWindow({kPrefsWidth, kPrefsHeight},
+                                     interfaceIsEN() ? "Orvessa Settings" : "Réglages Orvessa",
+                                     ns::kFloatingWindowLevel,
+                                     std::make_shared<ui::HostingView>(ui::component(PreferencesView())));
+    prefsWindow->setDelegate(prefsDelegate.get());
   }
-  ns::Application& app = ns::Application::shared();
-  app.setActivationPolicy(ws::ActivationPolicy::regular);
-  app.activateIgnoringOtherApps(true);
-  prefsWindow->center();
-  prefsWindow->makeKeyAndOrderFront();
+  ns::Application::shared().setActivationPolicy(ws::ActivationPolicy::regular);
+  ui::showCentered(*prefsWindow);
 }
 
 PreferencesView::PreferencesView()

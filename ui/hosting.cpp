@@ -208,4 +208,21 @@ cg::Size HostingView::fittingSize() {
   return measure(tree_, kNoProposal, kNoProposal);
 }
 
+std::shared_ptr<ns::Window> makeHostWindow(cg::Size size, const std::string& title, std::int64_t level,
+                                           std::shared_ptr<HostingView> host) {
+  auto w = ns::Window::create({{0, 0}, size}, ns::kWindowStyleMaskTitled | ns::kWindowStyleMaskClosable,
+                              ns::kBackingStoreBuffered, false);
+  w->setTitle(title);
+  w->setReleasedWhenClosed(false);
+  w->setLevel(level);
+  w->setContentView(std::move(host));
+  return w;
+}
+
+void showCentered(ns::Window& window) {
+  ns::Application::shared().activateIgnoringOtherApps(true);
+  window.center();
+  window.makeKeyAndOrderFront();
+}
+
 }  // namespace ui

@@ -85,4 +85,11 @@ std::set<HostingView*>& liveHosts();
 // Every write to the user-defaults store, by any writer, redraws every host.
 void ensureStoreObserver();
 
+// A titled, closable window of that content size and level showing the host; closing
+// it only hides it, so that the program keeps it for the next opening.
+std::shared_ptr<ns::Window> makeHostWindow(cg::Size size, const std::string& title, std::int64_t level,
+                                           std::shared_ptr<HostingView> host);
+// Brings the application forward and shows the window centred, as the key window.
+void showCentered(ns::Window& window);
+
 }  // namespace ui

@@ -2,6 +2,7 @@
 // read, and polls while asked to, in the run loop's default mode only.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -96,11 +97,15 @@ TEST_F(PermModelTest, TheTicksPauseWhileTheRunLoopIsInAnotherMode) {
 }
 
 TEST_F(PermModelTest, AModelThatGoesEndsItsPoll) {
-  {
-    PermModel passing;
-    passing.start();
-  }
-  sim::advance(5);  // a tick into the model that is gone would fail under the sanitizers
+  // A poll left running by the model that went would refresh the one made in its place.
+  std::optional<PermModel> slot;
+  slot.emplace().start();
+  slot.reset();
+  slot.emplace();
+  int published = 0;
+  slot->subscribe([&] { ++published; });
+  sim::advance(5);
+  EXPECT_EQ(published, 0);
 }
 
 TEST_F(PermModelTest, ASettingsPaneOpensAtItsAnchorAsGiven) {
