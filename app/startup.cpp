@@ -12,6 +12,7 @@
 #include "engine/keys.h"
 #include "engine/overlay.h"
 #include "engine/settings.h"
+#include "engine/single_finger.h"
 #include "engine/state.h"
 #include "engine/synth.h"
 #include "platform/appkit.h"

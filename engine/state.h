@@ -1,6 +1,7 @@
 // The engine's value types, its fixed values and the state of the start-up itself.
-// Every module declares its own variables in its own header; the start-up gives
-// each its value, step by step, through the functions the modules offer.
+// Every module declares its own variables in its own header, except the gesture state
+// that the frame state machine and one finger share (engine/gesture_state.h); the
+// start-up gives each its value, step by step, through the functions the modules offer.
 #pragma once
 
 #include <cstdint>
