@@ -13,6 +13,7 @@
 #include "engine/overlay.h"
 #include "engine/settings.h"
 #include "engine/single_finger.h"
+#include "engine/start_lines.h"
 #include "engine/state.h"
 #include "engine/synth.h"
 #include "platform/appkit.h"

@@ -52,11 +52,10 @@ extern std::string UPDATE_URL;
 extern std::int32_t myPID;
 extern std::int32_t r;  // open result of the touch manager
 extern bool trusted;    // Accessibility, read once at start
-extern std::string startMsg;
+extern std::string startMsg;  // the last of the start lines, set by writeStartLines()
 
-// Steps of the start-up that belong to the engine.
+// Steps of the start-up that belong to the engine (its start lines: engine/start_lines.h).
 void setFixedValues();      // the label, the controller ids, "--debug", the gesture constants
 bool anotherCopyRunning();  // sets myPID; another process of this application runs
-void writeStartLines();     // needs r, trusted, targetBounds and DEBUG
 
 }  // namespace orvessa
