@@ -12,6 +12,8 @@
 #include "engine/keys.h"
 #include "engine/overlay.h"
 #include "engine/settings.h"
+#include "engine/single_finger.h"
+#include "engine/start_lines.h"
 #include "engine/state.h"
 #include "engine/synth.h"
 #include "platform/appkit.h"

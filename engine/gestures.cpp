@@ -6,10 +6,12 @@
 #include "engine/calibration.h"
 #include "engine/display.h"
 #include "engine/elapsed.h"
+#include "engine/gesture_state.h"
 #include "engine/overlay.h"
+#include "engine/palm.h"
 #include "engine/settings.h"
+#include "engine/single_finger.h"
 #include "engine/synth.h"
-#include "engine/whole_part.h"
 #include "platform/keyboard.h"
 #include "platform/runloop.h"
 #include "platform/system.h"
@@ -43,7 +45,15 @@ void initFrameState() {
 }
 
 namespace {
-constexpr double kMomentumStart = 0.6;  // touch units per frame a smoothed delta must exceed
+
+// What the two-finger step weighs: pan and pinch in touch units, turning in degrees,
+// weighed against them at kTravelPerDegree; scroll deltas are smoothed frame by frame.
+constexpr int kTravelPerDegree = 5;           // touch units of pan or pinch that one degree of turning weighs as
+constexpr double kPinchOverPan = 1.6;         // zoom wins over scroll once the pinch passes the pan this many times
+constexpr int kSideSwapDegrees = 90;          // degrees of turning in one frame read as the contacts swapping sides
+constexpr double kScrollHistoryWeight = 0.4;  // share of the previous smoothed scroll delta kept at each frame
+constexpr double kScrollFrameWeight = 0.6;    // share of the frame's own scroll delta; the two shares sum to 1
+constexpr double kMomentumStart = 0.6;        // touch units per frame a smoothed delta must exceed
 
 void releaseDrag() {
   if (!dragging) return;
@@ -74,7 +84,8 @@ void swallowFrame(std::int64_t n) {
   prevCount = threeStableFrames = twoDropFrames = 0;
 }
 
-// The contact on the left (ties broken by the upper one) and the other one.
+// The angle in degrees of the line from the contact on the left (ties broken by the
+// upper one) to the other one.
 double angleOf(const Pt& a, const Pt& b) {
   const bool aLeft = a.x < b.x || (a.x == b.x && a.y <= b.y);
   const Pt& left = aLeft ? a : b;
@@ -92,13 +103,13 @@ void keepReferences(const Pt& c, double d, double angle) {
 void lockMode(const Pt& c, double d) {
   twoTapArmed = false;
   const ScreenPoint s = touchToScreen(c);
-  if (accumPinch < 5 * accumRotate && accumPan < 5 * accumRotate) {
+  if (accumPinch < kTravelPerDegree * accumRotate && accumPan < kTravelPerDegree * accumRotate) {
     mode = Mode::rotate;
     activateAppAt(s);
     magnifyPos = s;
     postRotate(0, kGesturePhaseBegan, s);
     rotateActive = true;
-  } else if (1.6 * accumPan < accumPinch) {
+  } else if (kPinchOverPan * accumPan < accumPinch) {
     mode = Mode::zoom;
     zoomRef = d;
     activateAppAt(s);
@@ -118,8 +129,8 @@ void actOnMode(const Pt& c, double d, double dx, double dy, double dA) {
       break;
     case Mode::scroll:
       postScroll(dx, dy);
-      lastScrollDx = 0.4 * lastScrollDx + 0.6 * dx;
-      lastScrollDy = 0.4 * lastScrollDy + 0.6 * dy;
+      lastScrollDx = kScrollHistoryWeight * lastScrollDx + kScrollFrameWeight * dx;
+      lastScrollDy = kScrollHistoryWeight * lastScrollDy + kScrollFrameWeight * dy;
       break;
     case Mode::zoom:
       if (USE_MAGNIFY) {
@@ -204,12 +215,13 @@ void twoFingerStep(const Pt& a, const Pt& b, std::int64_t p) {
   const double dx = c.x - q.x;
   const double dy = c.y - q.y;
   double dA = angle - prevAngle;
-  if (std::abs(dA) > 90) dA = 0;  // the contacts swapped sides: not a rotation
+  if (std::abs(dA) > kSideSwapDegrees) dA = 0;  // the contacts swapped sides: not a rotation
   accumPan += std::sqrt(dx * dx + dy * dy);
   accumPinch += std::abs(d - prevDistance);
   accumRotate += std::abs(dA);
 
-  if (mode == Mode::none && (accumPan > MODE_LOCK || accumPinch > MODE_LOCK || 5 * accumRotate > MODE_LOCK))
+  if (mode == Mode::none &&
+      (accumPan > MODE_LOCK || accumPinch > MODE_LOCK || kTravelPerDegree * accumRotate > MODE_LOCK))
     lockMode(c, d);
   actOnMode(c, d, dx, dy, dA);
   keepReferences(c, d, angle);

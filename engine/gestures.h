@@ -1,30 +1,14 @@
-// The frame state machine and the edge swipes, with the per-gesture state they share.
-// One finger and momentum are in engine/single_finger.h.
+// The frame state machine and the edge swipes. The state they share with one finger
+// is declared in engine/gesture_state.h; one finger and momentum are in
+// engine/single_finger.h.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/single_finger.h"
 #include "engine/state.h"
 
 namespace orvessa {
-
-// --- per-gesture state -----------------------------------------------------------------
-extern Mode mode;
-extern std::optional<Pt> prevCentroid;
-extern double prevDistance, zoomRef, accumPan, accumPinch, prevAngle, accumRotate;
-extern std::int64_t prevCount, settle, threeStableFrames, twoDropFrames;
-extern bool twoTapArmed, magnifyActive, rotateActive, mcOpen, threeFired, cameFromThree, edgeFired,
-    edgeArmed;
-extern bool suppressSingle;
-extern ScreenPoint tapPos, magnifyPos;
-extern std::optional<Pt> threeStart;
-extern Pt twoStart;
-extern double lastScrollDx, lastScrollDy;
-extern double lastRealInput;  // absolute time of the last real pointer input
 
 // Initial values, given by the start-up; no gesture is ended and nothing is posted.
 void initFrameState();

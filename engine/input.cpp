@@ -5,7 +5,7 @@
 
 #include "engine/decoders.h"
 #include "engine/display.h"
-#include "engine/gestures.h"
+#include "engine/gesture_state.h"
 #include "engine/settings.h"
 #include "engine/state.h"
 #include "engine/synth.h"

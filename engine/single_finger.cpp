@@ -1,13 +1,14 @@
 // One finger: pointer moves, drags, tap clicks with multi-click counting, the firm-press
 // right click, trackpad mode, and scroll momentum.
+#include "engine/single_finger.h"
+
 #include <cmath>
 #include <memory>
 #include <optional>
 
 #include "engine/display.h"
 #include "engine/elapsed.h"
-#include "engine/gestures.h"
-#include "engine/single_finger.h"
+#include "engine/gesture_state.h"
 #include "engine/settings.h"
 #include "engine/synth.h"
 #include "platform/events.h"

@@ -1,21 +1,11 @@
 // One finger: pointer moves, drags, tap clicks with multi-click counting, trackpad
-// mode, and the scroll momentum that coasts after a two-finger scroll.
+// mode, and the scroll momentum that coasts after a two-finger scroll. Its state is
+// declared in engine/gesture_state.h.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-
 #include "engine/state.h"
-#include "platform/runloop.h"
 
 namespace orvessa {
-
-extern bool touchActive, dragging, singleCommitted;
-extern ScreenPoint downPos, curPos, lastClickPos;
-extern double singleStartTime, touchMaxSize, lastClickTime;
-extern std::int64_t clickCount;
-extern std::shared_ptr<rl::Timer> inertiaTimer;
-extern Pt lastTP;
 
 // Initial values, given by the start-up.
 void initSingleFingerState();

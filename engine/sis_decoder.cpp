@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/decoders.h"
+#include "engine/palm.h"
 #include "engine/settings.h"
-#include "engine/whole_part.h"
 #include "platform/system.h"
 
 namespace orvessa {

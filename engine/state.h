@@ -1,6 +1,7 @@
 // The engine's value types, its fixed values and the state of the start-up itself.
-// Every module declares its own variables in its own header; the start-up gives
-// each its value, step by step, through the functions the modules offer.
+// Every module declares its own variables in its own header, except the gesture state
+// that the frame state machine and one finger share (engine/gesture_state.h); the
+// start-up gives each its value, step by step, through the functions the modules offer.
 #pragma once
 
 #include <cstdint>
@@ -51,11 +52,10 @@ extern std::string UPDATE_URL;
 extern std::int32_t myPID;
 extern std::int32_t r;  // open result of the touch manager
 extern bool trusted;    // Accessibility, read once at start
-extern std::string startMsg;
+extern std::string startMsg;  // the last of the start lines, set by writeStartLines()
 
-// Steps of the start-up that belong to the engine.
+// Steps of the start-up that belong to the engine (its start lines: engine/start_lines.h).
 void setFixedValues();      // the label, the controller ids, "--debug", the gesture constants
 bool anotherCopyRunning();  // sets myPID; another process of this application runs
-void writeStartLines();     // needs r, trusted, targetBounds and DEBUG
 
 }  // namespace orvessa

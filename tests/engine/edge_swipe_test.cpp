@@ -1,3 +1,4 @@
+#include "engine/gesture_state.h"
 #include "support/gesture_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gesture_state.h"
 #include "support/gesture_fixture.h"
 
 namespace {

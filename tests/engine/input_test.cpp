@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/decoders.h"
-#include "engine/gestures.h"
+#include "engine/gesture_state.h"
 #include "engine/input.h"
 #include "engine/scan.h"
 #include "engine/settings.h"

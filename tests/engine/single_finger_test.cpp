@@ -1,3 +1,5 @@
+#include "engine/gesture_state.h"
+#include "engine/single_finger.h"
 #include "support/gesture_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/decoders.h"
 #include "engine/display.h"
-#include "engine/gestures.h"
+#include "engine/gesture_state.h"
 #include "engine/input.h"
 #include "engine/settings.h"
 #include "engine/synth.h"

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/calibration.h"
+#include "engine/gesture_state.h"
 #include "support/gesture_fixture.h"
 
 namespace {
