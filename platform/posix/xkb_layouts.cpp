@@ -115,7 +115,7 @@ OSStatus keyTranslate(const KeyLayoutData& layout, std::uint16_t virtualKeyCode,
   if (evdev == 0) return noErr;
   auto [sym, codePoint] = xkb->translate(evdev + 8u, modifierKeyState);
   if (isDeadKey(sym)) {
-    // The accent waits for the next key; no composed text is simulated.
+    // The accent waits for the next key; no composed text is made.
     if (!(options & kNoDeadKeysOption) && *deadKeyState == 0) *deadKeyState = sym;
     return noErr;
   }
