@@ -9,6 +9,7 @@
 #include "platform/runloop.h"
 #include "platform/sim/desktop.h"
 #include "services/updater.h"
+#include "tests/support/local_server.h"
 
 namespace {
 

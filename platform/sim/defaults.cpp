@@ -1,15 +1,9 @@
-// The user-defaults store, persisted as one JSON object under the home folder.
-#include "platform/defaults.h"
-
-#include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <map>
+// The standard settings store of the simulated desktop: the program's JSON file under
+// the home folder (platform/posix), opened afresh for each world, home folder and run.
 #include <memory>
-#include <nlohmann/json.hpp>
 
+#include "platform/defaults.h"
+#include "platform/posix/settings_file.h"
 #include "platform/runloop.h"
 #include "platform/sim/defaults_control.h"
 #include "platform/sim/internal.h"
@@ -17,225 +11,13 @@
 
 namespace {
 
-using nlohmann::json;
-
-std::string shortestDecimal(double v) {
-  if (std::isnan(v)) return "nan";
-  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
-}
-
-// The decimal number a text begins with (leading blanks and a sign allowed), 0 when
-// there is none. strtod alone would also read hexadecimal, "inf" and "nan" texts,
-// which are no numbers to the store.
-double leadingNumber(const std::string& text) {
-  auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
-  std::size_t i = text.find_first_not_of(" \t\n\v\f\r");
-  if (i == std::string::npos) return 0;
-  if (text[i] == '+' || text[i] == '-') ++i;
-  if (!digit(i) && !(i < text.size() && text[i] == '.' && digit(i + 1))) return 0;
-  if (text[i] == '0' && i + 1 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X')) return 0;
-  return std::strtod(text.c_str(), nullptr);
-}
-
-// The words the store takes for true, in any letter case.
-bool isTrueWord(const std::string& text) {
-  auto same = [&](std::string_view word) {
-    return text.size() == word.size() && std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
-             return std::tolower(static_cast<unsigned char>(a)) == b;
-           });
-  };
-  return same("yes") || same("true");
-}
-
-// JSON has no non-finite numbers; they are written as {"real": "nan" | "inf" | "-inf"}.
-json encode(const defaults::Value& v) {
-  if (auto b = std::get_if<bool>(&v)) return *b;
-  if (auto d = std::get_if<double>(&v)) {
-    if (std::isfinite(*d)) return *d;
-    return json{{"real", shortestDecimal(*d)}};
-  }
-  if (auto s = std::get_if<std::string>(&v)) return *s;
-  auto parsed = json::parse(std::get<defaults::Opaque>(v).json, nullptr, false);
-  return parsed.is_discarded() ? json() : parsed;
-}
-
-defaults::Value decode(const json& j) {
-  if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number()) return j.get<double>();
-  if (j.is_string()) return j.get<std::string>();
-  if (j.is_object() && j.size() == 1 && j.contains("real") && j["real"].is_string()) {
-    const std::string& s = j["real"].get_ref<const std::string&>();
-    if (s == "nan") return std::nan("");
-    if (s == "inf") return HUGE_VAL;
-    if (s == "-inf") return -HUGE_VAL;
-  }
-  return defaults::Opaque{j.dump()};
-}
-
 sim::DefaultsSink& defaultsSink() {
   static sim::DefaultsSink sink;
   return sink;
 }
 
-void tell(std::string_view key, const std::optional<defaults::Value>& value) {
-  if (auto sink = defaultsSink()) sink(key, value);  // a copy: the sink may replace itself
-}
-
-class FileStore final : public defaults::Store {
- public:
-  explicit FileStore(std::string path) : path_(std::move(path)) { load(); }
-
-  bool has(std::string_view key) const override { return values_.find(key) != values_.end(); }
-
-  std::optional<defaults::Value> object(std::string_view key) const override {
-    auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
-    return it->second;
-  }
-
-  double doubleForKey(std::string_view key) const override {
-    auto it = values_.find(key);
-    if (it == values_.end()) return 0;
-    const auto& v = it->second;
-    if (auto d = std::get_if<double>(&v)) return *d;
-    if (auto b = std::get_if<bool>(&v)) return *b ? 1.0 : 0.0;
-    if (auto s = std::get_if<std::string>(&v)) return leadingNumber(*s);
-    return 0;
-  }
-
-  bool boolForKey(std::string_view key) const override {
-    auto it = values_.find(key);
-    if (it == values_.end()) return false;
-    const auto& v = it->second;
-    if (auto b = std::get_if<bool>(&v)) return *b;
-    if (auto d = std::get_if<double>(&v)) return *d != 0;  // NaN is non-zero
-    if (auto s = std::get_if<std::string>(&v)) return isTrueWord(*s) || leadingNumber(*s) != 0;
-    return false;
-  }
-
-  std::optional<std::string> stringForKey(std::string_view key) const override {
-    auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
-    const auto& v = it->second;
-    if (auto s = std::get_if<std::string>(&v)) return *s;
-    if (auto d = std::get_if<double>(&v)) return shortestDecimal(*d);
-    if (auto b = std::get_if<bool>(&v)) return *b ? "1" : "0";  // a Bool is a number to the store
-    return std::nullopt;
-  }
-
-  void set(std::string_view key, defaults::Value value) override {
-    auto it = values_.insert_or_assign(std::string(key), std::move(value)).first;
-    tell(key, it->second);
-    changed();
-  }
-
-  void remove(std::string_view key) override {
-    auto it = values_.find(key);
-    if (it != values_.end()) values_.erase(it);
-    tell(key, std::nullopt);
-    changed();
-  }
-
-  std::vector<std::string> keys() const override {
-    std::vector<std::string> out;
-    out.reserve(values_.size());
-    for (const auto& [k, v] : values_) out.push_back(k);
-    return out;
-  }
-
-  ObserverToken addObserver(std::function<void()> onChange) override {
-    ObserverToken token = ++lastToken_;
-    observers_.emplace(token, std::make_shared<std::function<void()>>(std::move(onChange)));
-    return token;
-  }
-
-  void removeObserver(ObserverToken token) override { observers_.erase(token); }
-
- private:
-  void load() {
-    if (!sys::fileExists(path_)) return;
-    auto text = sys::readFile(path_);
-    std::string problem;
-    if (!text) {
-      problem = "cannot be read";
-    } else {
-      // Writing a value back recurses once per level, so a file nested deeper than
-      // any property list would would overflow the stack; it is kept aside instead.
-      constexpr int kMaxDepth = 256;
-      bool tooDeep = false;
-      json j = json::parse(
-          *text,
-          [&tooDeep](int depth, json::parse_event_t, json&) {
-            if (depth > kMaxDepth) tooDeep = true;
-            return true;
-          },
-          false);
-      if (j.is_discarded()) {
-        problem = "is not valid JSON";
-      } else if (tooDeep) {
-        problem = "nests values too deeply";
-      } else if (!j.is_object()) {
-        problem = "does not hold an object";
-      } else {
-        for (auto& [k, v] : j.items()) values_.emplace(k, decode(v));
-        return;
-      }
-    }
-    // A file that cannot be read may well hold the user's settings: it stays as it is.
-    setAside(problem, text.has_value());
-  }
-
-  // Keeps a file that holds no settings under another name, when it may be moved,
-  // so that nothing the user had is overwritten; a file left in place is never
-  // written in this run.
-  void setAside(const std::string& problem, bool movable) {
-    std::string aside = path_ + ".corrupt";
-    for (int n = 1; movable && sys::fileExists(aside); ++n) aside = path_ + ".corrupt-" + std::to_string(n);
-    std::string note;
-    if (movable && std::rename(path_.c_str(), aside.c_str()) == 0) {
-      note = "kept as " + aside;
-    } else {
-      readOnly_ = true;
-      note = "left in place; settings will not be saved in this run";
-    }
-    sys::writeStderr("Settings file " + path_ + " " + problem + " (" + note +
-                     "); starting with no stored settings.\n");
-  }
-
-  void changed() {
-    persist();
-    // Observers run on the main queue, one notification per write.
-    for (const auto& [token, fn] : observers_) {
-      std::weak_ptr<std::function<void()>> weak = fn;
-      rl::async([weak] {
-        if (auto f = weak.lock()) (*f)();
-      });
-    }
-  }
-
-  void persist() {
-    if (readOnly_) return;
-    json j = json::object();
-    for (const auto& [k, v] : values_) j[k] = encode(v);
-    auto slash = path_.rfind('/');
-    if (slash != std::string::npos) sys::createFolder(path_.substr(0, slash));
-    // JSON carries only UTF-8: bytes that are not are written as U+FFFD rather than
-    // failing the write (and every later one).
-    sys::writeFileAtomic(path_, j.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
-  }
-
-  std::string path_;
-  std::map<std::string, defaults::Value, std::less<>> values_;
-  std::map<ObserverToken, std::shared_ptr<std::function<void()>>> observers_;
-  ObserverToken lastToken_ = 0;
-  bool readOnly_ = false;
-};
-
-std::unique_ptr<FileStore>& standardStore() {
-  static std::unique_ptr<FileStore> store;
+std::unique_ptr<defaults::Store>& standardStore() {
+  static std::unique_ptr<defaults::Store> store;
   return store;
 }
 
@@ -246,8 +28,15 @@ namespace defaults {
 Store& Store::standard() {
   auto& store = standardStore();
   if (!store) {
-    store = std::make_unique<FileStore>(sys::homeFolder() + "/Library/Preferences/" + sim::detail::process().bundleId +
-                                        ".json");
+    posix::SettingsHost host{
+        [](std::function<void()> block) { rl::async(std::move(block)); },
+        [](std::string_view line) { sys::writeStderr(line); },
+        [](std::string_view key, const std::optional<Value>& value) {
+          if (auto sink = defaultsSink()) sink(key, value);  // a copy: the sink may replace itself
+        },
+    };
+    store = posix::openSettingsFile(
+        sys::homeFolder() + "/Library/Preferences/" + sim::detail::process().bundleId + ".json", std::move(host));
   }
   return *store;
 }

@@ -1,6 +1,6 @@
-// Drawing on the simulated desktop: colours, the cairo-backed graphics context and
-// text laid out with pango (DejaVu Sans; fontconfig falls back to Noto Color Emoji
-// for emoji).
+// Drawing on the simulated desktop: the cairo-backed graphics context that views draw
+// into (recording what they draw for the control API) and text laid out with pango
+// (DejaVu Sans; fontconfig falls back to Noto Color Emoji for emoji).
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 #include <tuple>
 
 #include "platform/appkit.h"
-#include "platform/sim/shape_clip.h"
+#include "platform/posix/shape_clip.h"
 #include "platform/sim/window_internal.h"
 
 namespace {
@@ -108,7 +108,7 @@ PangoLayout* cachedLayout(const std::string& text, const cg::TextStyle& style, s
 }
 
 void roundedPath(cairo_t* cr, const cg::Rect& r, double radius) {
-  const double rad = sim::detail::cornerRadius(r, radius);
+  const double rad = posix::cornerRadius(r, radius);
   const double x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
   cairo_new_sub_path(cr);
   cairo_arc(cr, x + w - rad, y + rad, rad, -M_PI / 2, 0);
@@ -175,7 +175,7 @@ class CairoContext final : public cg::Context {
     // Clipping every drawing to a rounded shape makes a mask for each of them; a
     // saved state instead clips to the rectangle, which is cheap, and gathers what is
     // drawn in a group that its restore lays down through the rounded shape once.
-    const bool rounded = sim::detail::cornerRadius(rect, radius) > 0;
+    const bool rounded = posix::cornerRadius(rect, radius) > 0;
     if (rounded && !states_.empty() && !states_.back().rounded && fit(rect) == Fit::asIs) {
       cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
       cairo_clip(cr_);
@@ -231,7 +231,7 @@ class CairoContext final : public cg::Context {
       case Fit::hidden: return;
       case Fit::asIs: break;
       case Fit::cut: {
-        auto part = sim::detail::clipSegment(a, b, visible());
+        auto part = posix::clipSegment(a, b, visible());
         if (!part) return;
         std::tie(a, b) = *part;
       }
@@ -305,8 +305,8 @@ class CairoContext final : public cg::Context {
   }
   // The part of the drawing's space that can show: the clip's extents, with room
   // for half a line and the antialiasing around it.
-  sim::detail::Box visible() const {
-    sim::detail::Box b;
+  posix::Box visible() const {
+    posix::Box b;
     cairo_clip_extents(cr_, &b.x0, &b.y0, &b.x1, &b.y1);
     const double margin = lineWidth_ / 2 + 2;
     return {b.x0 - margin, b.y0 - margin, b.x1 + margin, b.y1 + margin};
@@ -347,11 +347,10 @@ class CairoContext final : public cg::Context {
       }
       return true;
     }
-    namespace d = sim::detail;
-    const auto outline = shape == Shape::rect      ? d::rectOutline(r)
-                         : shape == Shape::rounded ? d::roundedRectOutline(r, radius)
-                                                   : d::ellipseOutline(r);
-    const auto polygon = d::clipConvex(outline, visible());
+    const auto outline = shape == Shape::rect      ? posix::rectOutline(r)
+                         : shape == Shape::rounded ? posix::roundedRectOutline(r, radius)
+                                                   : posix::ellipseOutline(r);
+    const auto polygon = posix::clipConvex(outline, visible());
     if (polygon.empty()) return false;
     cairo_move_to(cr_, polygon[0].x, polygon[0].y);
     for (std::size_t i = 1; i < polygon.size(); ++i) cairo_line_to(cr_, polygon[i].x, polygon[i].y);
@@ -400,32 +399,6 @@ Size measureText(const std::string& text, const TextStyle& style, std::optional<
 }  // namespace cg
 
 namespace ns {
-
-Color Color::colorWithRGBA(double r, double g, double b, double a) {
-  Color c;
-  c.c_ = {clamp01(r), clamp01(g), clamp01(b), clamp01(a)};
-  return c;
-}
-
-Color Color::colorWithHSBA(double hue, double s, double v, double a) {
-  double h = std::isfinite(hue) ? hue - std::floor(hue) : 0;  // hue wraps around the circle
-  s = clamp01(s);
-  v = clamp01(v);
-  const double h6 = h * 6;
-  const int i = static_cast<int>(std::floor(h6)) % 6;
-  const double f = h6 - std::floor(h6);
-  const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-  double rgb[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
-  return colorWithRGBA(rgb[i][0], rgb[i][1], rgb[i][2], a);
-}
-
-Color Color::clearColor() { return colorWithRGBA(0, 0, 0, 0); }
-
-Color Color::colorWithAlphaComponent(double alpha) const {
-  Color c = *this;
-  c.c_.a = clamp01(alpha);
-  return c;
-}
 
 cg::Context* GraphicsContext::current() { return currentContext; }
 

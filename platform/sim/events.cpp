@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/sim/event_storage.h"
+#include "platform/posix/event_storage.h"
 #include "platform/sim/events_control.h"
 #include "platform/sim/internal.h"
 #include "platform/system.h"
@@ -14,8 +14,8 @@ namespace cg {
 // The fields live in the tables; the maps of `e` stay empty until the event is posted.
 struct Event {
   sim::PostedEvent e;
-  sim::detail::FieldTable<std::int64_t> integers;
-  sim::detail::FieldTable<double> doubles;
+  posix::FieldTable<std::int64_t> integers;
+  posix::FieldTable<double> doubles;
 };
 
 }  // namespace cg
@@ -51,7 +51,7 @@ class Source final : public cg::EventSource {
 cg::EventRef newEvent(const std::shared_ptr<cg::EventSource>& source, cg::EventType type) {
   auto& w = eventState();
   if (w.creationFails && w.creationFails()) return nullptr;
-  auto ev = std::allocate_shared<cg::Event>(sim::detail::RecyclingAllocator<cg::Event>{});
+  auto ev = std::allocate_shared<cg::Event>(posix::RecyclingAllocator<cg::Event>{});
   ev->e.hadSource = source != nullptr;
   if (source) ev->e.sourceState = source->stateID();
   ev->e.type = type;
@@ -152,31 +152,6 @@ Error warpMouseCursorPosition(Point newCursorPosition) {
 Error associateMouseAndMouseCursorPosition(bool connected) {
   eventState().cursorAssociated = connected;
   return 0;
-}
-
-bool rectMakeWithDictionaryRepresentation(const std::map<std::string, double>& dict, Rect* rect) {
-  double v[4];
-  const char* keys[4] = {"X", "Y", "Width", "Height"};
-  for (int i = 0; i < 4; ++i) {
-    auto it = dict.find(keys[i]);
-    if (it == dict.end()) return false;
-    v[i] = it->second;
-  }
-  if (rect) *rect = {{v[0], v[1]}, {v[2], v[3]}};
-  return true;
-}
-
-std::map<std::string, double> rectCreateDictionaryRepresentation(const Rect& rect) {
-  return {{"X", rect.origin.x}, {"Y", rect.origin.y}, {"Width", rect.size.width}, {"Height", rect.size.height}};
-}
-
-bool rectContainsPoint(const Rect& rect, Point point) {
-  double x0 = std::min(rect.origin.x, rect.origin.x + rect.size.width);
-  double x1 = std::max(rect.origin.x, rect.origin.x + rect.size.width);
-  double y0 = std::min(rect.origin.y, rect.origin.y + rect.size.height);
-  double y1 = std::max(rect.origin.y, rect.origin.y + rect.size.height);
-  // NaN anywhere answers false, as no comparison holds.
-  return point.x >= x0 && point.x < x1 && point.y >= y0 && point.y < y1;
 }
 
 }  // namespace cg

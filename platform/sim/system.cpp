@@ -1,17 +1,15 @@
-// Process and file services: real files and standard error, the simulated
-// permissions and languages.
+// The system services of the simulated desktop: the home folder, the arguments, the
+// program's standard error (kept for the control API), the simulated permission and
+// languages, and the program's end. Files are the machine's own (platform/posix).
 #include "platform/system.h"
 
-#include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "platform/posix/host.h"
 #include "platform/sim/internal.h"
 #include "platform/sim/system_control.h"
 
@@ -35,12 +33,6 @@ System& systemState() {
   return instance;
 }
 
-std::string realHome() {
-  if (const char* h = std::getenv("HOME"); h && *h) return h;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return "/tmp";
-}
-
 void removeCreatedHome() {
   auto& s = systemState();
   if (s.createdHome.empty()) return;
@@ -62,7 +54,7 @@ void resetSystem(bool hosted) {
   auto& s = systemState();
   s = System{};
   if (hosted) {
-    s.home = realHome();
+    s.home = posix::userHome();
     return;
   }
   std::string tmpl = (std::filesystem::temp_directory_path() / "orvessa-home-XXXXXX").string();
@@ -82,8 +74,6 @@ namespace sys {
 std::string homeFolder() { return systemState().home; }
 
 std::vector<std::string> arguments() { return sim::detail::process().args; }
-
-std::int32_t pid() { return static_cast<std::int32_t>(::getpid()); }
 
 // On the simulated desktop the user is the platform's first user, whoever runs the host.
 std::uint32_t uid() { return sim::detail::process().realHost ? static_cast<std::uint32_t>(::getuid()) : 501; }
@@ -112,80 +102,19 @@ void writeStderr(std::string_view utf8) {
     sink(utf8);
     return;
   }
-  const char* p = utf8.data();
-  std::size_t left = utf8.size();
-  while (left > 0) {
-    ssize_t n = ::write(STDERR_FILENO, p, left);
-    if (n <= 0) break;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-}
-
-bool fileExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(path, ec);
-}
-
-bool createFolder(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::create_directories(path, ec);
-  return std::filesystem::is_directory(path, ec);
-}
-
-bool removeFile(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::remove(path, ec);
-}
-
-bool writeFileAtomic(const std::string& path, std::string_view contents) {
-  std::string tmp = path + ".tmp-" + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const char* p = contents.data();
-  std::size_t left = contents.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return true;
-}
-
-std::optional<std::string> readFile(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return out.str();
+  posix::writeStandardError(utf8);
 }
 
 std::string mainExecutablePath() {
   // The simulated program lives where an installed copy of it would.
   if (!sim::detail::process().realHost) return sim::kSimulatedExecutablePath;
-  std::error_code ec;
-  auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : p.string();
+  return posix::executablePath();
 }
 
 std::vector<std::string> preferredLanguages() {
   const auto& s = systemState();
   if (s.languages) return *s.languages;
-  return sim::languagesFromEnvironment();
+  return posix::languagesFromEnvironment();
 }
 
 bool isProcessTrusted() { return systemState().accessibility; }
@@ -213,35 +142,6 @@ void setPreferredLanguages(std::vector<std::string> languages) { systemState().l
 void setHome(std::string path) {
   systemState().home = std::move(path);
   detail::settingsHomeChanged();
-}
-
-std::vector<std::string> languagesFromEnvironment() {
-  auto tag = [](std::string locale) -> std::string {
-    // "fr_FR.UTF-8@euro" -> "fr-FR"; the C locale names no language.
-    locale = locale.substr(0, locale.find_first_of(".@"));
-    if (locale.empty() || locale == "C" || locale == "POSIX") return {};
-    for (char& c : locale)
-      if (c == '_') c = '-';
-    return locale;
-  };
-  std::vector<std::string> out;
-  if (const char* list = std::getenv("LANGUAGE"); list && *list) {
-    std::string s = list;
-    for (std::size_t start = 0; start <= s.size();) {
-      std::size_t colon = s.find(':', start);
-      if (colon == std::string::npos) colon = s.size();
-      if (auto t = tag(s.substr(start, colon - start)); !t.empty()) out.push_back(t);
-      start = colon + 1;
-    }
-    if (!out.empty()) return out;
-  }
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* v = std::getenv(var);
-    if (!v || !*v) continue;
-    if (auto t = tag(v); !t.empty()) out.push_back(t);
-    break;  // the first variable that is set decides, as for the C library
-  }
-  return out;
 }
 
 }  // namespace sim

@@ -7,13 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/posix/host.h"
+
 namespace sim {
 
 void setAccessibility(bool granted);
 bool accessibility();
 void setPreferredLanguages(std::vector<std::string> languages);
-// Derives language tags from the locale variables, "fr_FR.UTF-8" giving "fr-FR".
-std::vector<std::string> languagesFromEnvironment();
+// The preferred languages when none are set: the tags the locale variables give.
+using posix::languagesFromEnvironment;
 void setHome(std::string path);
 // The program's executable on the simulated desktop.
 inline constexpr const char* kSimulatedExecutablePath = "/Applications/Orvessa.app/Contents/MacOS/Orvessa";

@@ -1,6 +1,7 @@
 // State shared between the files of the simulated window server.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,10 +17,20 @@ namespace sim::detail {
 // line, from the leading edge, in points.
 inline constexpr double kTitleButtonFirstX = 20, kTitleButtonStep = 20, kTitleButtonRadius = 6;
 
+// Sizes beyond this are refused rather than allocated.
+inline constexpr double kMaxPictureSide = 16384;
+inline bool drawable(const cg::Rect& r) {
+  return std::isfinite(r.size.width) && std::isfinite(r.size.height) && r.size.width >= 1 && r.size.height >= 1 &&
+         r.size.width <= kMaxPictureSide && r.size.height <= kMaxPictureSide;
+}
+
 // Renders a view of the given size into the cairo context (origin at its top-left
 // corner), making it the current graphics context; records operations when `record`
 // is given, and only records them (draws nothing) when `paint` is false.
 void renderView(ns::View& view, cairo_t* cr, std::vector<DrawOp>* record, bool paint = true);
+// The window's backing store brought up to date (see sim::redrawWindow), with the part
+// painted; nothing when the window has no content view or one too large to draw.
+cairo_surface_t* upToDate(ns::Window& window, bool whole, cg::Rect* painted);
 // The backing stores go with the windows of a world that is reset.
 void dropBackingStores();
 // Draws a whole window (title bar, background, content) into cr at its top-left corner.
@@ -32,6 +43,11 @@ bool symbolKnown(const std::string& name);
 // server's reset and the end of the program clear.
 void resetMenuBar();
 void resetPasteboard();
+// The application object's part when the windows go (with the program or the world):
+// it is no longer active, and has no delegate and no main menu; at a reset, nobody is
+// told of its activation policy any more.
+void endApplication();
+void resetApplication();
 // Draws the menu bar across the top of a display's picture: every display has one,
 // with the status items; the open menu opens from the main display's.
 void drawMenuBar(cairo_t* cr, double displayWidth, bool mainDisplay);

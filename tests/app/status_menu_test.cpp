@@ -6,8 +6,8 @@
 #include "engine/display.h"
 #include "engine/input.h"
 #include "engine/settings.h"
-#include "platform/sim/net_control.h"
 #include "support/app_fixture.h"
+#include "tests/support/local_server.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include "engine/state.h"
 #include "platform/sim/defaults_control.h"
-#include "platform/sim/net_control.h"
 #include "platform/sim/workspace_control.h"
 #include "services/login_agent.h"
 #include "services/updater.h"
 #include "settings/about_tab.h"
 #include "support/settings_fixture.h"
+#include "tests/support/local_server.h"
 
 namespace {
 

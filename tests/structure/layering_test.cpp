@@ -1,6 +1,8 @@
 // The layers of the source tree depend one way: tools -> app -> settings -> services
-// -> engine -> ui -> platform, and only the simulated desktop's own files, the tools
-// and the tests reach into platform/sim.
+// -> engine -> ui -> platform. The program's code reaches the platform only through
+// its headers: the simulated desktop (platform/sim) only the tools drive, what the
+// backends build on (platform/posix) only they use, and tests/support serves only
+// the tools.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,19 +21,40 @@ struct Layer {
   int rank;            // a file may include its own rank and those below
 };
 
-// platform/sim/ first, so that it wins over platform/.
 const std::vector<Layer> kLayers = {
-    {"platform/sim/", 0}, {"platform/", 0}, {"ui/", 1},  {"engine/", 2},
-    {"services/", 3},     {"settings/", 4}, {"app/", 5}, {"tools/", 6},
+    {"platform/", 0}, {"ui/", 1}, {"engine/", 2}, {"services/", 3}, {"settings/", 4}, {"app/", 5}, {"tools/", 6},
 };
+
+// Folders that only some may include, whatever their rank: the simulated desktop is
+// driven by the tools (the hosted program and orvessa-sim); platform/posix serves the
+// backends and never includes one; the tests' support serves orvessa-sim.
+struct Reserved {
+  const char* folder;
+  std::vector<const char*> reachedFrom;
+};
+const std::vector<Reserved> kReserved = {
+    {"platform/sim/", {"platform/sim/", "tools/"}},
+    {"platform/posix/", {"platform/posix/", "platform/sim/"}},
+    {"tests/support/", {"tools/"}},
+};
+
+bool startsWith(const std::string& path, const char* folder) { return path.rfind(folder, 0) == 0; }
 
 std::optional<Layer> layerOf(const std::string& path) {
   for (const auto& l : kLayers)
-    if (path.rfind(l.folder, 0) == 0) return l;
+    if (startsWith(path, l.folder)) return l;
   return std::nullopt;
 }
 
-bool isSim(const std::string& path) { return path.rfind("platform/sim/", 0) == 0; }
+bool mayReach(const std::string& file, const std::string& target) {
+  for (const auto& r : kReserved) {
+    if (!startsWith(target, r.folder)) continue;
+    for (const char* from : r.reachedFrom)
+      if (startsWith(file, from)) return true;
+    return false;
+  }
+  return true;
+}
 
 TEST(Layering, NoFileIncludesFromALayerAboveItsOwn) {
   const fs::path root = ORVESSA_SOURCE_DIR;
@@ -54,9 +77,7 @@ TEST(Layering, NoFileIncludesFromALayerAboveItsOwn) {
         if (!std::regex_search(line, m, include)) continue;
         const std::string target = m[1];
         const auto theirs = layerOf(target);
-        if (!theirs) continue;  // a file beside it, or a library's
-        const bool simAllowed = isSim(file) || own->rank == 6;
-        if (theirs->rank > own->rank || (isSim(target) && !simAllowed))
+        if ((theirs && theirs->rank > own->rank) || !mayReach(file, target))
           wrong.push_back(file + ":" + std::to_string(n) + " includes " + target);
       }
     }

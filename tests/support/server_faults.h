@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/sim/net_control.h"
+#include "tests/support/local_server.h"
 
 namespace testing_support {
 

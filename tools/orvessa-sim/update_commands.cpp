@@ -6,6 +6,7 @@
 
 #include "platform/sim/desktop.h"
 #include "services/updater.h"
+#include "tests/support/local_server.h"
 #include "tools/orvessa-sim/runner.h"
 
 namespace simtool {

@@ -1,9 +1,11 @@
-#include "platform/sim/shape_clip.h"
+// Convex outlines and segments cut down to a box, as polygons that stay within a
+// small tolerance of the outline.
+#include "platform/posix/shape_clip.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace sim::detail {
+namespace posix {
 
 namespace {
 
@@ -139,4 +141,4 @@ std::optional<std::pair<cg::Point, cg::Point>> clipSegment(cg::Point a, cg::Poin
   return std::pair{at(hi), at(lo)};
 }
 
-}  // namespace sim::detail
+}  // namespace posix

@@ -1,6 +1,6 @@
-// A small HTTPS server on loopback for the loader's tests and scenarios: one thread
-// that serves one connection at a time over libssl, with certificates it makes
-// itself when it starts (EC P-256 keys, valid from an hour ago for a day).
+// A small HTTPS server on loopback for the loader's tests, scenarios and benchmarks:
+// one thread that serves one connection at a time over libssl, with certificates it
+// makes itself when it starts (EC P-256 keys, valid from an hour ago for a day).
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/sim/net_control.h"
+#include "tests/support/local_server.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-namespace sim::detail {
+namespace posix {
 
 // clang-format off
 inline constexpr std::array<std::uint16_t, 128> kEvdevForVirtualKey = {
@@ -50,4 +50,4 @@ static_assert(kEvdevForVirtualKey[0x31] == 57 && kEvdevForVirtualKey[0x45] == 78
                   kEvdevForVirtualKey[0x50] == 189 && kEvdevForVirtualKey[0x7E] == 103,
               "every row of the table holds eight codes");
 
-}  // namespace sim::detail
+}  // namespace posix

@@ -1,7 +1,7 @@
-// How the simulated event system holds an event between its creation and its
-// posting: fields in a small inline table, the event itself in recycled blocks, so that
-// making and posting a touch frame's events allocates nothing once warmed up. Only a
-// copy kept in the log, or shown to a sink, takes the map form of sim::PostedEvent.
+// How an event system can hold an event between its creation and its posting: fields
+// in a small inline table, the event itself in recycled blocks, so that making and
+// posting a touch frame's events allocates nothing once warmed up. (The simulated
+// event system gives only a copy kept in its log, or shown to a sink, a map form.)
 #pragma once
 
 #include <array>
@@ -13,7 +13,7 @@
 
 #include "platform/events.h"
 
-namespace sim::detail {
+namespace posix {
 
 // Field values by field number. Events carry a handful of fields; any beyond the
 // inline ones go to a map.
@@ -132,4 +132,4 @@ struct RecyclingAllocator {
   }
 };
 
-}  // namespace sim::detail
+}  // namespace posix

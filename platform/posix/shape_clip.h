@@ -9,7 +9,7 @@
 
 #include "platform/geometry.h"
 
-namespace sim::detail {
+namespace posix {
 
 // An axis-aligned box: the part of the drawing's space that can show, with a margin.
 struct Box {
@@ -39,4 +39,4 @@ std::vector<cg::Point> clipConvex(const std::vector<Arc>& outline, const Box& bo
 // The part of the segment inside the box, or nothing.
 std::optional<std::pair<cg::Point, cg::Point>> clipSegment(cg::Point a, cg::Point b, const Box& box);
 
-}  // namespace sim::detail
+}  // namespace posix
