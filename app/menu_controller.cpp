@@ -33,7 +33,7 @@ std::shared_ptr<ns::Menu> makeEditMainMenu() {
 void MenuController::applicationDidFinishLaunching() {
   statusItem = ns::StatusBar::system().statusItem(ns::kVariableStatusItemLength);
   if (auto* button = statusItem->button()) {
-    if (auto image = ns::Image::systemSymbolNamed("hand.tap")) {
+    if (auto image = ns::Image::systemSymbolNamed("hand.tap", "Orvessa")) {
       image->isTemplate = true;
       button->setImage(image);
     } else {

@@ -36,13 +36,18 @@ class Color {
 // A system symbol image, known by name; nothing for a name the system lacks.
 class Image {
  public:
-  static std::optional<Image> systemSymbolNamed(const std::string& name);
+  // The description is what assistive tools say for the image.
+  static std::optional<Image> systemSymbolNamed(const std::string& name,
+                                                std::optional<std::string> accessibilityDescription = std::nullopt);
   const std::string& name() const { return name_; }
+  const std::optional<std::string>& accessibilityDescription() const { return description_; }
   bool isTemplate = false;
 
  private:
-  explicit Image(std::string name) : name_(std::move(name)) {}
+  Image(std::string name, std::optional<std::string> description)
+      : name_(std::move(name)), description_(std::move(description)) {}
   std::string name_;
+  std::optional<std::string> description_;
 };
 
 class MenuItem;

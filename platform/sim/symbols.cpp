@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "platform/appkit.h"
 #include "platform/sim/window_internal.h"
@@ -259,9 +260,10 @@ bool drawSymbolPath(cairo_t* cr, const std::string& name, double x, double y, do
 
 namespace ns {
 
-std::optional<Image> Image::systemSymbolNamed(const std::string& name) {
+std::optional<Image> Image::systemSymbolNamed(const std::string& name,
+                                             std::optional<std::string> accessibilityDescription) {
   if (!sim::detail::symbolKnown(name)) return std::nullopt;
-  return Image(name);
+  return Image(name, std::move(accessibilityDescription));
 }
 
 }  // namespace ns

@@ -22,6 +22,7 @@ TEST_F(AppTest, TheLaunchMakesTheStatusItemAndTheFrenchEditMenuWithoutTargets) {
   EXPECT_EQ(item->length(), ns::kVariableStatusItemLength);
   ASSERT_TRUE(item->button()->image());
   EXPECT_EQ(item->button()->image()->name(), "hand.tap");
+  EXPECT_EQ(item->button()->image()->accessibilityDescription(), "Orvessa");
   EXPECT_TRUE(item->button()->image()->isTemplate);
   EXPECT_EQ(ns::Application::shared().activationPolicy(), ws::ActivationPolicy::accessory);
 
