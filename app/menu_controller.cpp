@@ -56,9 +56,11 @@ void MenuController::applicationDidFinishLaunching() {
   });
   // The activated application, not a fresh frontmost query, decides the profile.
   ws::addObserver(ws::kDidActivateApplicationNotification, [](const ws::Notification& note) {
+    // The record the notification carries, not a look-up by process id: an
+    // application that has quit since keeps its identifier.
     std::optional<std::string> id;
     if (auto it = note.userInfo.find(std::string(ws::kApplicationKey)); it != note.userInfo.end())
-      if (ws::runningApplicationWithProcessIdentifier(it->second.processIdentifier)) id = it->second.bundleIdentifier;
+      id = it->second.bundleIdentifier;
     activeProfile = cfg->boolForKey("profilesEnabled") ? id : std::nullopt;
     reloadConfig();
   });

@@ -93,6 +93,26 @@ TEST_F(AppTest, AnActivationAppliesThatApplicationsOverridesOnlyWhileProfilesAre
   EXPECT_EQ(SCROLL_GAIN, 0.52);
 }
 
+// The notification is delivered on the main queue: by then the application may have
+// quit, and its record still names it.
+TEST_F(AppTest, AnApplicationThatQuitBeforeItsActivationArrivesKeepsItsProfile) {
+  sim::addApp({"com.example.viewer", "Viewer", ws::ActivationPolicy::regular, 701});
+  sim::addApp({std::nullopt, "No id", ws::ActivationPolicy::regular, 702});
+  store().set("profile.com.example.viewer.scrollGain", 2.0);
+  store().set("profilesEnabled", true);
+  start();
+  ASSERT_TRUE(sim::activateApp(701));
+  sim::removeApp(701);
+  sim::runPending();
+  EXPECT_EQ(activeProfile, "com.example.viewer");
+  EXPECT_EQ(SCROLL_GAIN, 2.0);
+
+  ASSERT_TRUE(sim::activateApp(702));
+  sim::runPending();
+  EXPECT_EQ(activeProfile, std::nullopt) << "no bundle identifier";
+  EXPECT_EQ(SCROLL_GAIN, 0.52);
+}
+
 TEST_F(AppTest, TurningTheOverlayOffClearsItAtOnce) {
   store().set("feedback", true);
   start();
