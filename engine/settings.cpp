@@ -209,9 +209,11 @@ std::vector<ProfileApp> profileApps() {
 }
 
 void clearProfile(const std::string& id) {
+  // No setting key holds a dot, so a dot after the prefix makes the key another
+  // application's: one whose identifier begins with this one and a dot.
   const std::string prefix = "profile." + id + ".";
   for (const auto& key : cfg->keys())
-    if (key.starts_with(prefix)) cfg->remove(key);
+    if (key.starts_with(prefix) && key.find('.', prefix.size()) == std::string::npos) cfg->remove(key);
 }
 
 }  // namespace orvessa

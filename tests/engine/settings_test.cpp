@@ -150,13 +150,20 @@ TEST_F(SettingsTest, TheActiveProfileFollowsTheFrontmostApplicationWhileProfiles
   EXPECT_EQ(activeProfile, std::nullopt);
 }
 
-TEST_F(SettingsTest, ClearProfileRemovesExactlyThatApplicationsPrefix) {
-  for (const char* key : {"profile.com.b.scrollGain", "profile.com.b.useMagnify", "profile.com.bb.scrollGain",
-                          "profile.com.b.x.scrollGain", "profile.com.c.scrollGain", "scrollGain"})
+// "profile.com.b.x.scrollGain" is the override of "com.b.x" (a helper or a preview
+// build of "com.b"), not one of "com.b".
+TEST_F(SettingsTest, ClearProfileRemovesThatApplicationsOverridesOnly) {
+  for (const char* key : {"profile.com.b.scrollGain", "profile.com.b.useMagnify", "profile.com.b.anyKey",
+                          "profile.com.bb.scrollGain", "profile.com.b.x.scrollGain", "profile.com.b.x.",
+                          "profile.com.c.scrollGain", "profile.com.scrollGain", "scrollGain"})
     store().set(key, 1.0);
   clearProfile("com.b");
   EXPECT_EQ(store().keys(),
-            (std::vector<std::string>{"profile.com.bb.scrollGain", "profile.com.c.scrollGain", "scrollGain"}));
+            (std::vector<std::string>{"profile.com.b.x.", "profile.com.b.x.scrollGain", "profile.com.bb.scrollGain",
+                                      "profile.com.c.scrollGain", "profile.com.scrollGain", "scrollGain"}));
+  clearProfile("com.b.x");
+  EXPECT_EQ(store().keys(), (std::vector<std::string>{"profile.com.bb.scrollGain", "profile.com.c.scrollGain",
+                                                      "profile.com.scrollGain", "scrollGain"}));
 }
 
 TEST_F(SettingsTest, ProfileAppsListsRegularApplicationsOnceSortedByName) {

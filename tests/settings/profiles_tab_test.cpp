@@ -120,6 +120,7 @@ TEST_F(ProfilesTabTest, ResetRemovesEveryOverrideOfThatApplicationAndKeepsTheCho
   store().set("profile.com.apple.Safari.pinchStep", 2.0);  // no row shows it
   store().set("profile.com.apple.Safari.scrollGain", 1.1);
   store().set("profile.com.apple.Safari2.scrollGain", 0.2);
+  store().set("profile.com.apple.Safari.preview.scrollGain", 0.25);  // another application's
   store().set("profile.com.apple.Notes.scrollGain", 0.3);
   openTab("Profils", "fr");
   ASSERT_TRUE(pickApp("Safari"));
@@ -130,6 +131,7 @@ TEST_F(ProfilesTabTest, ResetRemovesEveryOverrideOfThatApplicationAndKeepsTheCho
   EXPECT_FALSE(store().has("profile.com.apple.Safari.pinchStep"));
   EXPECT_FALSE(store().has("profile.com.apple.Safari.scrollGain"));
   EXPECT_TRUE(store().has("profile.com.apple.Safari2.scrollGain"));
+  EXPECT_TRUE(store().has("profile.com.apple.Safari.preview.scrollGain"));
   EXPECT_TRUE(store().has("profile.com.apple.Notes.scrollGain"));
   EXPECT_FALSE(store().has("profilesEnabled"));
   EXPECT_EQ(control("Application", "picker").value, "Safari");
