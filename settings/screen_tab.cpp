@@ -11,6 +11,7 @@
 #include "engine/text.h"
 #include "platform/displays.h"
 #include "settings/rows.h"
+#include "ui/binding.h"
 
 namespace orvessa {
 
@@ -24,6 +25,10 @@ std::string whole(double v) {
   std::snprintf(buf, sizeof buf, "%.0f", t);
   return buf;
 }
+
+// A display plugged in, removed or changed while the tab shows: the list and the
+// selection are read again at the next drawing.
+void displaysChanged(cg::DirectDisplayID, std::uint32_t, void*) { ui::invalidateAllHosts(); }
 
 }  // namespace
 
@@ -39,12 +44,14 @@ std::string displayItemText(std::uint32_t id) {
 ui::View ScreenTab::body(ui::Scope&) const {
   using namespace ui;
   const bool en = isEN(lang.get());
+  // The entries and the selection are read together, so that the picker shows the
+  // display in force among the displays it lists; a pick is stored and takes effect
+  // at once.
   std::vector<std::pair<std::string, std::string>> items;
   for (auto id : allDisplays()) items.emplace_back(displayKey(id), displayItemText(id));
-  // The picker shows the display in force, not the raw stored key; a pick is stored
-  // and takes effect at once.
+  const std::string inForce = displayKey(selectedDisplayID());
   auto key = targetKey;
-  Binding<std::string> selection{[] { return displayKey(selectedDisplayID()); },
+  Binding<std::string> selection{[inForce] { return inForce; },
                                  [key](std::string picked) {
                                    key.set(picked);
                                    refreshTarget();
@@ -62,7 +69,12 @@ ui::View ScreenTab::body(ui::Scope&) const {
               {Button(L(en, "Rafraîchir l'écran tactile", "Refresh touchscreen"), [] { rescanHID(); }),
                Caption(L(en, "Réactive la lecture du tactile si l'écran a été débranché/rebranché.",
                          "Re-enables touch reading if the screen was unplugged/replugged."))}),
-  });
+  })
+      .onAppear([] {
+        cg::displayRemoveReconfigurationCallback(displaysChanged, nullptr);  // registered once
+        cg::displayRegisterReconfigurationCallback(displaysChanged, nullptr);
+      })
+      .onDisappear([] { cg::displayRemoveReconfigurationCallback(displaysChanged, nullptr); });
 }
 
 }  // namespace orvessa

@@ -46,6 +46,26 @@ TEST_F(ScreenTabTest, TheFallbackDisplayIsShownSelectedAndNothingIsWrittenUntilA
   EXPECT_EQ(selectedDisplayID(), 2u);
 }
 
+// The target unplugged, then another display plugged in, while the tab shows: the
+// picker follows the list and the display in force each time.
+TEST_F(ScreenTabTest, ThePickerFollowsDisplaysPluggedInAndRemovedWhileItShows) {
+  boot("fr");
+  open();
+  ASSERT_TRUE(picker().pick(kDell));
+  sim::removeDisplay(2);
+  sim::runPending();
+  EXPECT_EQ(picker().options, std::vector<std::string>{kBuiltin});
+  EXPECT_EQ(picker().value, kBuiltin) << "the fallback while the stored target is away";
+  sim::addDisplay({3, "Touch Monitor", {{1512, 0}, {1920, 1080}}, 1920, 1080, 7, 8, 9, false, false});
+  sim::runPending();
+  EXPECT_EQ(picker().options, (std::vector<std::string>{kBuiltin, "Touch Monitor — 1920×1080"}));
+  EXPECT_EQ(picker().value, "Touch Monitor — 1920×1080");
+  EXPECT_EQ(store().stringForKey("targetDisplayKey"), "4268:41132:808530002:1920x1080") << "nothing written";
+  sim::addDisplay(testing_support::externalDisplay(2, {{3432, 0}, {1920, 1080}}));
+  sim::runPending();
+  EXPECT_EQ(picker().value, kDell) << "the stored target is back";
+}
+
 TEST_F(ScreenTabTest, TwoIdenticalDisplaysShareOneKeyAndTheFirstOfThemIsTheTarget) {
   sim::reset();
   sim::addDisplay(testing_support::builtinDisplay());
