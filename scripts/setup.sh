@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev
   libcurl4-openssl-dev libssl-dev ca-certificates
   libcairo2-dev libpango1.0-dev libfontconfig-dev
-  fonts-dejavu-core fonts-noto-color-emoji
+  fonts-dejavu-core fonts-noto-color-emoji fonts-noto-cjk
   libxkbcommon-dev xkb-data
   libglib2.0-dev
   libxml2-dev

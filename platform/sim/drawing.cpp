@@ -1,6 +1,7 @@
 // Drawing on the simulated desktop: the cairo-backed graphics context that views draw
 // into (recording what they draw for the control API) and text laid out with pango
-// (DejaVu Sans; fontconfig falls back to Noto Color Emoji for emoji).
+// (DejaVu Sans, then Noto Sans CJK for Chinese, Japanese and Korean; fontconfig
+// falls back to Noto Color Emoji for emoji).
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -41,7 +42,10 @@ PangoContext* textContext() {
 
 PangoLayout* makeLayout(const std::string& text, const cg::TextStyle& style, std::optional<double> maxWidth) {
   PangoLayout* layout = pango_layout_new(textContext());
-  PangoFontDescription* desc = pango_font_description_from_string("DejaVu Sans");
+  // DejaVu Sans first keeps every glyph it has. Chinese, Japanese and Korean text then
+  // draws in Noto Sans CJK, named so that one face draws it whatever the locale and the
+  // machine's other fonts (fontconfig alone picks a face by the locale).
+  PangoFontDescription* desc = pango_font_description_from_string("DejaVu Sans,Noto Sans CJK JP");
   const double size = std::isfinite(style.font.size) && style.font.size > 0 ? style.font.size : 13;
   // Our drawing units are points, and a font's size is its em height in points.
   pango_font_description_set_absolute_size(desc, size * 0.86 * PANGO_SCALE);

@@ -9,6 +9,7 @@
 #include "engine/state.h"
 #include "platform/sim/workspace_control.h"
 #include "support/settings_fixture.h"
+#include "support/ui_fixture.h"
 
 namespace {
 
@@ -136,6 +137,18 @@ TEST_F(ProfilesTabTest, ResetRemovesEveryOverrideOfThatApplicationAndKeepsTheCho
   EXPECT_FALSE(store().has("profilesEnabled"));
   EXPECT_EQ(control("Application", "picker").value, "Safari");
   EXPECT_EQ(control("Vitesse défilement", "slider").value, "0.52");
+}
+
+// The pictures show the name drawn in Japanese, in the pop-up and in its open menu.
+TEST_F(ProfilesTabTest, AJapaneseApplicationNameIsListedChosenAndDrawn) {
+  sim::addApp({"com.apple.TextEdit", "テキストエディット", ws::ActivationPolicy::regular, 303});
+  openTab("Profils", "fr");
+  ASSERT_TRUE(pickApp("テキストエディット"));
+  EXPECT_EQ(control("Application", "picker").value, "テキストエディット");
+  ASSERT_TRUE(sim::saveWindowPNG(window(), testing_support::picturePath("settings-profiles-japanese.png")));
+  control("Application", "picker").press();
+  sim::runPending();
+  ASSERT_TRUE(sim::saveWindowPNG(window(), testing_support::picturePath("settings-profiles-japanese-menu.png")));
 }
 
 TEST_F(ProfilesTabTest, TheTabSelectedAgainStartsWithNoApplicationChosen) {
