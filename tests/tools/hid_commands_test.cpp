@@ -5,10 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "platform/sim/hid_control.h"
 #include "support/scenario_run.h"
+#include "support/scratch_folder.h"
 #include "tools/orvessa-sim/runner.h"
 
 namespace {
@@ -21,19 +20,7 @@ Outcome run(const std::string& text, const std::string& file = "t.scn") {
   return testing_support::runScenario(text, file);
 }
 
-// A folder of its own for the files a scenario reads, gone with the test.
-struct Scratch {
-  explicit Scratch(const std::string& what)
-      : dir(fs::temp_directory_path() / ("orvessa-" + what + "-" + std::to_string(::getpid()))) {
-    fs::create_directories(dir);
-  }
-  ~Scratch() { fs::remove_all(dir); }
-  std::string write(const std::string& file, const std::string& text) const {
-    std::ofstream(dir / file) << text;
-    return (dir / file).string();
-  }
-  fs::path dir;
-};
+using testing_support::Scratch;
 
 TEST(HidCommands, AWrongDeviceLineStopsWithItsReason) {
   struct Case {

@@ -18,7 +18,8 @@ struct Fixture {
   simtool::Runner runner{out};
   std::shared_ptr<ns::Window> window;
 
-  Fixture() {
+  // `more` goes below the controls every test uses.
+  explicit Fixture(std::vector<View> more = {}) {
     sim::addDisplay(testing_support::builtinDisplay());
     AppStorage<bool> on("inertia", true);
     AppStorage<double> gain("scrollGain", 0.52);
@@ -26,12 +27,12 @@ struct Fixture {
     AppStorage<std::string> vid("customVID", "");
     window = ns::Window::create({{100, 100}, {400, 300}}, ns::kWindowStyleMaskTitled, ns::kBackingStoreBuffered, false);
     window->setTitle("Réglages Orvessa");
-    window->setContentView(std::make_shared<HostingView>(
-        VStack(HAlign::leading, {},
-               {Toggle("Inertie", on.binding()), Slider(gain.binding(), 0.15, 1.4).id("gain"),
-                Picker<std::string>("Dalle", mode.binding(), {{"auto", "Automatique"}, {"sis", "SiS"}}),
-                RoundedTextField("VID", vid.binding()), Button("Effacer", [] {}).disabled(true),
-                Text("Ligne 1\nLigne 2")})));
+    std::vector<View> controls{Toggle("Inertie", on.binding()), Slider(gain.binding(), 0.15, 1.4).id("gain"),
+                               Picker<std::string>("Dalle", mode.binding(), {{"auto", "Automatique"}, {"sis", "SiS"}}),
+                               RoundedTextField("VID", vid.binding()), Button("Effacer", [] {}).disabled(true),
+                               Text("Ligne 1\nLigne 2")};
+    controls.insert(controls.end(), more.begin(), more.end());
+    window->setContentView(std::make_shared<HostingView>(VStack(HAlign::leading, {}, std::move(controls))));
     window->makeKeyAndOrderFront();
   }
   int run(const std::string& text) { return runner.run(text, "t.scn", err); }
@@ -74,6 +75,21 @@ TEST(WindowCommands, ControlsListsEachControlInReadingOrderWithWhatItShows) {
             "0.000 control text \"Ligne 1\\nLigne 2\"\n");  // one line each
 }
 
+// A quoted text is a text whatever it holds: an '=' makes no option of it, \" is a
+// quote, \\ a backslash, and a '#' starts no comment.
+TEST(WindowCommands, QuotedTextsHoldEqualsSignsQuotesBackslashesAndHashes) {
+  Fixture f({Toggle("Appui fort = clic droit", AppStorage<bool>("hardPress", false).binding())});
+  ASSERT_EQ(f.run("toggle \"Appui fort = clic droit\" on\n"
+                  "toggle window=\"Réglages Orvessa\" \"Appui fort = clic droit\" off  # and back\n"
+                  "type VID \"say \\\"hi\\\" # \\\\ done\"\n"),
+            0)
+      << f.err.str();
+  EXPECT_EQ(f.out.str(),
+            "0.000 note defaults hardPress=true\n"
+            "0.000 note defaults hardPress=false\n"
+            "0.000 note defaults customVID=\"say \"hi\" # \\ done\"\n");
+}
+
 TEST(WindowCommands, EachWriteAndRemovalOfTheStoreIsANote) {
   Fixture f;
   ASSERT_EQ(f.run("defaults write lang -string \"en GB\"\n"
@@ -99,6 +115,8 @@ TEST(WindowCommands, AWrongControlStopsTheScenarioWithTheReason) {
       {"pick Dalle Generic\n", "t.scn:1: no entry 'Generic' in 'Dalle'\n"},
       {"toggle Dalle on\n", "t.scn:1: 'Dalle' is not a switch\n"},
       {"toggle Inertie maybe\n", "t.scn:1: toggle ... on|off\n"},
+      {"toggle \"Inertie=on\" on\n", "t.scn:1: no control 'Inertie=on' in window 'Réglages Orvessa'\n"},
+      {"type VID \"0457\\\"\n", "t.scn:1: unterminated quote\n"},
       {"screenshot display=9 x.png\n", "t.scn:1: cannot save x.png\n"},
       {"close\n", "t.scn:1: window 'Réglages Orvessa' has no close button\n"},
       {"close window=Other\n", "t.scn:1: no window 'Other' on screen\n"},

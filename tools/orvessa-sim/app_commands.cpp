@@ -51,7 +51,7 @@ void menuCommand(Runner& runner, const Args& args) {
       runner.print("menu", std::to_string(n) + " separator");
       continue;
     }
-    line = std::to_string(n) + " \"" + item->title() + "\"";
+    line = std::to_string(n) + " \"" + oneLine(item->title()) + "\"";
     if (item->image()) line += " image=" + item->image()->name();
     if (!item->keyEquivalent().empty()) line += " key=" + equivalentText(*item);
     if (item->state() == ns::ControlState::on) line += " on";

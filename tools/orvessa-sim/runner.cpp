@@ -57,34 +57,18 @@ void Runner::print(std::string_view kind, std::string_view text) {
   out_ << stamp << ' ' << kind << ' ' << text << '\n';
 }
 
-int Runner::run(std::string_view text, const std::string& fileName, std::ostream& err) {
+int Runner::run(std::istream& lines, const std::string& fileName, std::ostream& err) {
   auto slash = fileName.rfind('/');
   baseDir_ = slash == std::string::npos ? "." : fileName.substr(0, slash);
   int lineNo = 0;
-  std::size_t pos = 0;
-  while (pos <= text.size()) {
-    std::size_t nl = text.find('\n', pos);
-    if (nl == std::string_view::npos) nl = text.size();
-    std::string_view line = text.substr(pos, nl - pos);
-    pos = nl + 1;
+  for (std::string line; std::getline(lines, line);) {
     ++lineNo;
-    if (auto hash = line.find('#'); hash != std::string_view::npos) {
-      // A '#' inside quotes is part of a word, not a comment.
-      bool quoted = false;
-      for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') quoted = !quoted;
-        if (line[i] == '#' && !quoted) {
-          line = line.substr(0, i);
-          break;
-        }
-      }
-    }
     try {
-      auto words = splitWords(line);
+      Args words = splitWords(line);
       if (words.empty()) continue;
       auto it = commands_.find(words[0]);
       if (it == commands_.end()) throw CommandError{"unknown command '" + words[0] + "'"};
-      it->second(*this, Args(words.begin() + 1, words.end()));
+      it->second(*this, words.from(1));
     } catch (const CommandError& e) {
       out_.flush();
       err << fileName << ":" << lineNo << ": " << e.what << "\n";
@@ -95,28 +79,70 @@ int Runner::run(std::string_view text, const std::string& fileName, std::ostream
   return 0;
 }
 
-std::vector<std::string> splitWords(std::string_view line) {
-  std::vector<std::string> words;
+int Runner::run(std::string_view text, const std::string& fileName, std::ostream& err) {
+  std::istringstream lines{std::string(text)};
+  return run(lines, fileName, err);
+}
+
+void Args::addWord(std::string word, bool textOnly) {
+  textOnly_.resize(size());
+  push_back(std::move(word));
+  textOnly_.push_back(textOnly);
+}
+
+Args Args::from(std::size_t first) const {
+  Args rest;
+  for (std::size_t i = first; i < size(); ++i) rest.addWord((*this)[i], textOnly(i));
+  return rest;
+}
+
+Args splitWords(std::string_view line) {
+  Args words;
   std::string cur;
-  bool inWord = false, quoted = false;
-  for (char c : line) {
+  bool inWord = false, quoted = false, sawEquals = false, textOnly = false;
+  auto endWord = [&] {
+    if (inWord) words.addWord(std::move(cur), textOnly);
+    cur.clear();
+    inWord = sawEquals = textOnly = false;
+  };
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+      cur.push_back(line[++i]);
+      continue;
+    }
     if (c == '"') {
       quoted = !quoted;
       inWord = true;
       continue;
     }
+    if (!quoted && c == '#') break;
     if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
-      if (inWord) words.push_back(std::move(cur));
-      cur.clear();
-      inWord = false;
+      endWord();
       continue;
+    }
+    // The first '=' decides: inside quotes it is part of a text.
+    if (c == '=' && !sawEquals) {
+      sawEquals = true;
+      textOnly = quoted;
     }
     cur.push_back(c);
     inWord = true;
   }
   if (quoted) throw CommandError{"unterminated quote"};
-  if (inWord) words.push_back(std::move(cur));
+  endWord();
   return words;
+}
+
+std::string oneLine(std::string_view text) {
+  std::string out;
+  for (char ch : text) {
+    if (ch == '\n')
+      out += "\\n";
+    else
+      out += ch;
+  }
+  return out;
 }
 
 std::optional<std::string> Options::take(const std::string& key) {
@@ -151,7 +177,7 @@ Options parseOptions(const Args& args, std::size_t from) {
   Options o;
   for (std::size_t i = from; i < args.size(); ++i) {
     auto eq = args[i].find('=');
-    if (eq == std::string::npos || eq == 0)
+    if (eq == std::string::npos || eq == 0 || args.textOnly(i))
       o.flags.push_back(args[i]);
     else if (!o.values.emplace(args[i].substr(0, eq), args[i].substr(eq + 1)).second)
       throw CommandError{"option " + args[i].substr(0, eq) + "= given twice"};

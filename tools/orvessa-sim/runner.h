@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <istream>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -15,7 +16,18 @@
 
 namespace simtool {
 
-using Args = std::vector<std::string>;  // the words after the command name
+// The words after the command name. A word is an option ("k=v") only when its first
+// '=' stands outside quotes: a quoted text that holds one stays a text.
+class Args : public std::vector<std::string> {
+ public:
+  using std::vector<std::string>::vector;
+  void addWord(std::string word, bool textOnly);
+  bool textOnly(std::size_t i) const { return i < textOnly_.size() && textOnly_[i]; }
+  Args from(std::size_t first) const;  // the words from that one on
+
+ private:
+  std::vector<bool> textOnly_;
+};
 
 // A wrong command line; the runner reports it with the file and line number.
 struct CommandError {
@@ -30,7 +42,9 @@ class Runner {
   explicit Runner(std::ostream& out);
   ~Runner();
 
-  // Runs every line; returns 0, or 2 after a wrong command line (reported on `err`).
+  // Runs every line as it is read; returns 0, or 2 after a wrong command line
+  // (reported on `err`).
+  int run(std::istream& lines, const std::string& fileName, std::ostream& err);
   int run(std::string_view text, const std::string& fileName, std::ostream& err);
 
   void add(const std::string& name, Handler handler);
@@ -48,8 +62,12 @@ class Runner {
   std::string pendingErr_;
 };
 
-// Splits a line into words; double quotes group blanks into a word ("a b" or k="a b").
-std::vector<std::string> splitWords(std::string_view line);
+// Splits a line into words; double quotes group blanks into a word ("a b" or k="a b"),
+// and inside them \" is a quote and \\ a backslash. A '#' outside quotes starts a
+// comment.
+Args splitWords(std::string_view line);
+// A text of several lines on the one line of its observation: each line feed as \n.
+std::string oneLine(std::string_view text);
 // "k=v" words of a command, and its plain words, for commands with options.
 struct Options {
   std::map<std::string, std::string> values;

@@ -24,7 +24,7 @@ struct UpdateWorld {
     sim::setLoaderTimeout(kScenarioTimeout);
     orvessa::Updater::setResultSink([&runner](const orvessa::Updater& u) {
       runner.note("update status=" + u.status() + " available=" + (u.available() ? "true" : "false") +
-                  " latest=" + u.latest());
+                  " latest=" + oneLine(u.latest()));
     });
   }
   ~UpdateWorld() { orvessa::Updater::setResultSink(nullptr); }
@@ -39,10 +39,10 @@ struct UpdateWorld {
   }
 };
 
-// A word that names a file beside the scenario is that file's bytes; any other
-// word is the body itself.
+// A word that names a file, by an absolute path or beside the scenario, is that
+// file's bytes; any other word is the body itself.
 std::string bodyOf(const Runner& runner, const std::string& word) {
-  std::ifstream in(runner.baseDir() + "/" + word, std::ios::binary);
+  std::ifstream in(word.starts_with('/') ? word : runner.baseDir() + "/" + word, std::ios::binary);
   if (!in) return word;
   std::ostringstream bytes;
   bytes << in.rdbuf();

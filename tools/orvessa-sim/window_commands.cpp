@@ -184,18 +184,6 @@ std::optional<std::string> kindOf(const ns::AccessibilityElement& c) {
   return std::nullopt;
 }
 
-// A text of several lines, on the one line of its control: each line feed as \n.
-std::string oneLine(const std::string& text) {
-  std::string out;
-  for (char ch : text) {
-    if (ch == '\n')
-      out += "\\n";
-    else
-      out += ch;
-  }
-  return out;
-}
-
 void controlsCommand(Runner& runner, const Args& args) {
   Options o = parseOptions(args);
   ns::Window& w = windowNamed(o);
