@@ -15,6 +15,7 @@ packages=(
   libxml2-dev
   locales-all
   xxd
+  time
 )
 
 missing=()

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/desktop.h"
+#include "platform/sim/system_control.h"
 #include "platform/system.h"
 
 namespace {
@@ -18,6 +19,22 @@ TEST(Stderr, TheHostedProgramKeepsNoLinesWhileASimulatedOneDoes) {
   sys::writeStderr("a\nb");
   sys::writeStderr("c\n");
   EXPECT_EQ(sim::stderrLines(), (std::vector<std::string>{"a", "bc"}));
+  sim::reset();
+}
+
+TEST(Stderr, WithTheLinesNotKeptEveryWriteStillReachesTheSinkUntilReset) {
+  std::string written;
+  sim::reset();
+  sim::setStderrLinesKept(false);
+  sim::setStderrSink([&](std::string_view s) { written += s; });
+  sys::writeStderr("tip=1 cc=1 -> 1 (1,2)\n");
+  EXPECT_TRUE(sim::stderrLines().empty());
+  EXPECT_EQ(written, "tip=1 cc=1 -> 1 (1,2)\n");
+
+  sim::reset();
+  sim::setStderrSink([](std::string_view) {});
+  sys::writeStderr("a\n");
+  EXPECT_EQ(sim::stderrLines(), std::vector<std::string>{"a"});
   sim::reset();
 }
 

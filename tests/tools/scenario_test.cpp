@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "platform/hid.h"
+#include "platform/sim/events_control.h"
+#include "platform/sim/system_control.h"
 #include "support/scenario_run.h"
 #include "tools/orvessa-sim/runner.h"
 #include "support/test_name.h"
@@ -100,6 +102,20 @@ TEST(ScenarioRunner, EachEndOfTheProgramIsANoteAndItMayBeLaunchedAgain) {
       "launch --debug\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "0.000 note exit 0\n1000.000 note exit 0\n");
+}
+
+// A long run holds no more than a short one: what is printed is not kept as well.
+TEST(ScenarioRunner, EveryEventAndLineIsPrintedAndNoneIsKept) {
+  auto r = testing_support::runScenario(
+      "display add id=1 bounds=0,0,1920,1080 main\n"
+      "device add sis\n"
+      "launch --debug\n"
+      "tap 100 100\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(" err tip=1 cc=1 -> 1 (100,100)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" post session mouse type=1 "), std::string::npos) << r.out;
+  EXPECT_TRUE(sim::postedEvents().empty());
+  EXPECT_TRUE(sim::stderrLines().empty());
 }
 
 TEST(ScenarioRunner, InputMonitoringIsGrantedDeniedOrNotYetDecided) {

@@ -19,7 +19,7 @@ constexpr double kDefaultEvery = 0.010;   // seconds between frames: a 100 Hz co
 // Seconds the fingers rest where they landed before moving: long enough for the
 // engine to tell one finger from two and to count three fingers as three.
 constexpr double kDefaultRest = 0.100;
-constexpr int kTapFrames = 3;             // frames of contact in a tap (30 ms at 10 ms)
+constexpr std::size_t kTapFrames = 3;     // frames of contact in a tap (30 ms at 10 ms)
 constexpr double kFingerSpacing = 200;    // touch units between neighbouring fingers
 constexpr int kMaxFingers = 5;            // slots in a SiS report
 constexpr double kMaxFrames = 100000;     // a longer gesture is surely a typing slip
@@ -92,23 +92,27 @@ class GestureLine {
     return frame;
   }
 
-  // Landing, resting for `rest` seconds, then moving over `duration` seconds. The
-  // whole stream is built before the first frame goes out, so a wrong line sends nothing.
-  std::vector<Frame> movingFrames(double rest, double duration, const Layout& at) const {
+  // Landing, resting for `rest` seconds, then moving over `duration` seconds. Every
+  // frame is checked before the first goes out, so a wrong line sends nothing; each is
+  // then made again at its turn, so that a long gesture holds none of them.
+  void playMoving(double rest, double duration, const Layout& at) const {
     const double restFrames = std::round(rest / every_);
     const double moveFrames = std::max(1.0, std::round(duration / every_));
     if (restFrames + moveFrames + 1 > kMaxFrames) throw CommandError{"gesture too long (at most 100000 frames)"};
-    std::vector<Frame> frames;
-    for (double k = 0; k <= restFrames; ++k) frames.push_back(fingersAt(at(0)));
-    for (double k = 1; k <= moveFrames; ++k) frames.push_back(fingersAt(at(k / moveFrames)));
-    return frames;
+    const auto count = static_cast<std::size_t>(restFrames + 1 + moveFrames);
+    auto frame = [&](std::size_t i) {
+      const double moved = static_cast<double>(i) - restFrames;
+      return fingersAt(at(moved <= 0 ? 0 : moved / moveFrames));
+    };
+    for (std::size_t i = 0; i < count; ++i) frame(i);
+    play(count, frame);
   }
 
   // Each frame at its turn; the next command's first frame comes one interval after the last.
-  void play(const std::vector<Frame>& frames) const {
-    requireTimeLeft(static_cast<double>(frames.size()) * every_);
-    for (const auto& frame : frames) {
-      sendSisFrame(device_, frame);
+  void play(std::size_t count, const std::function<Frame(std::size_t)>& frame) const {
+    requireTimeLeft(static_cast<double>(count) * every_);
+    for (std::size_t i = 0; i < count; ++i) {
+      sendSisFrame(device_, frame(i));
       sim::advance(every_);
     }
   }
@@ -138,9 +142,8 @@ void tapCommand(Runner&, const Args& args) {
   auto count = g.option("fingers");
   const int fingers = count ? GestureLine::fingerCount(*count) : 1;
   g.finish();
-  std::vector<Frame> frames(kTapFrames, g.fingersAt(row(fingers, x, y)));
-  frames.emplace_back();  // the lift
-  g.play(frames);
+  const Frame down = g.fingersAt(row(fingers, x, y));
+  g.play(kTapFrames + 1, [&](std::size_t i) { return i < kTapFrames ? down : Frame{}; });  // then the lift
 }
 
 void dragCommand(Runner&, const Args& args) {
@@ -149,9 +152,9 @@ void dragCommand(Runner&, const Args& args) {
   const double x1 = g.number(0, "x"), y1 = g.number(1, "y"), x2 = g.number(2, "x"), y2 = g.number(3, "y");
   const double duration = g.duration(4), rest = g.rest();
   g.finish();
-  g.play(g.movingFrames(rest, duration, [&](double f) {
+  g.playMoving(rest, duration, [&](double f) {
     return std::vector<cg::Point>{{lerp(x1, x2, f), lerp(y1, y2, f)}};
-  }));
+  });
 }
 
 void swipeCommand(Runner&, const Args& args) {
@@ -164,7 +167,7 @@ void swipeCommand(Runner&, const Args& args) {
   const double y = w.size() == 7 ? g.number(6, "y") : kSurfaceCentre;
   const double rest = g.rest();
   g.finish();
-  g.play(g.movingFrames(rest, duration, [&](double f) { return row(fingers, x + dx * f, y + dy * f); }));
+  g.playMoving(rest, duration, [&](double f) { return row(fingers, x + dx * f, y + dy * f); });
 }
 
 void pinchCommand(Runner&, const Args& args) {
@@ -174,10 +177,10 @@ void pinchCommand(Runner&, const Args& args) {
   const double duration = g.duration(4), rest = g.rest();
   g.finish();
   // Two fingers on a horizontal line, spreading from or closing towards the centre.
-  g.play(g.movingFrames(rest, duration, [&](double f) {
+  g.playMoving(rest, duration, [&](double f) {
     const double half = lerp(from, to, f) / 2;
     return std::vector<cg::Point>{{x - half, y}, {x + half, y}};
-  }));
+  });
 }
 
 void rotateCommand(Runner&, const Args& args) {
@@ -188,10 +191,10 @@ void rotateCommand(Runner&, const Args& args) {
   g.finish();
   // Two fingers level at first, turning about the centre; with y downwards a positive
   // angle turns clockwise as seen on the screen.
-  g.play(g.movingFrames(rest, duration, [&](double f) {
+  g.playMoving(rest, duration, [&](double f) {
     const double a = degrees * f * M_PI / 180, rx = distance / 2 * std::cos(a), ry = distance / 2 * std::sin(a);
     return std::vector<cg::Point>{{x - rx, y - ry}, {x + rx, y + ry}};
-  }));
+  });
 }
 
 void liftCommand(Runner&, const Args& args) {
@@ -203,7 +206,7 @@ void liftCommand(Runner&, const Args& args) {
     if (count < 1 || count > kMaxFrames) throw CommandError{"count out of range: " + g.words()[0]};
   }
   g.finish();
-  g.play(std::vector<Frame>(static_cast<std::size_t>(count)));
+  g.play(static_cast<std::size_t>(count), [](std::size_t) { return Frame{}; });
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "tools/orvessa-sim/runner.h"
 
@@ -14,8 +13,6 @@ int main(int argc, char** argv) {
     std::cerr << argv[1] << ": cannot be read\n";
     return 2;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   simtool::Runner runner(std::cout);
-  return runner.run(text.str(), argv[1], std::cerr);
+  return runner.run(in, argv[1], std::cerr);  // line by line: the text is never held whole
 }

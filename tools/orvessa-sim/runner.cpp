@@ -9,11 +9,16 @@
 #include "platform/sim/events_control.h"
 #include "platform/sim/workspace_control.h"
 #include "platform/sim/hid_control.h"
+#include "platform/sim/system_control.h"
 
 namespace simtool {
 
 Runner::Runner(std::ostream& out) : out_(out) {
   sim::reset();
+  // Every event and every line is printed as it happens, through the sinks below:
+  // nothing is kept for the whole run.
+  sim::setEventLogKept(false);
+  sim::setStderrLinesKept(false);
   // The program's standard error becomes "err" lines, one per line written.
   sim::setStderrSink([this](std::string_view bytes) {
     pendingErr_.append(bytes);
