@@ -35,13 +35,13 @@ std::vector<ns::AccessibilityElement> HostingView::accessibilityElements() {
   std::vector<ns::AccessibilityElement> out;
   // An open menu is in front of everything: its items come first.
   if (menu_) {
-    const cg::Size size = bounds().size;
-    for (std::size_t i = 0; i < menu_->entries.size(); ++i) {
+    const PopupMenu& menu = menu_->menu();
+    for (std::size_t i = 0; i < menu.entries.size(); ++i) {
       ns::AccessibilityElement a;
       a.role = "menuItem";
-      a.label = a.value = menu_->entries[i];
-      a.frame = menuEntryRect(*menu_, size, i);
-      a.selected = static_cast<int>(i) == menu_->selected;
+      a.label = a.value = menu.entries[i];
+      a.frame = menu_->entryRect(i);  // where it lies now, in sight or scrolled out of it
+      a.selected = static_cast<int>(i) == menu.selected;
       std::weak_ptr<HostingView*> alive = alive_;
       a.press = [alive, i] {
         if (auto h = alive.lock()) (*h)->mouseDownOnMenu(static_cast<int>(i));
@@ -53,19 +53,12 @@ std::vector<ns::AccessibilityElement> HostingView::accessibilityElements() {
   return out;
 }
 
-void HostingView::mouseDownOnMenu(int entry) {
-  if (!menu_) return;
-  PopupMenu menu = std::move(*menu_);
-  menu_.reset();
-  if (entry >= 0 && menu.choose) menu.choose(entry);
-  invalidate();
-}
-
 void HostingView::mouseDown(cg::Point where) {
   ensureBuilt();
-  // A click with a menu open chooses the entry under it, or closes the menu.
+  // A click with a menu open chooses the entry under it, or closes the menu; one on an
+  // arrow area leaves it open.
   if (menu_) {
-    mouseDownOnMenu(menuEntryAt(*menu_, bounds().size, where));
+    if (menu_->arrowAt(where) == 0) mouseDownOnMenu(menu_->entryAt(where));
     return;
   }
   const Element* hit = hitTest(tree_, where);
@@ -90,7 +83,15 @@ void HostingView::mouseDown(cg::Point where) {
 
 void HostingView::scrollWheel(cg::Point where, double deltaY) {
   ensureBuilt();
-  if (menu_ || !std::isfinite(deltaY)) return;
+  if (!std::isfinite(deltaY)) return;
+  // With a menu open the wheel scrolls the menu under the pointer, and nothing else.
+  if (menu_) {
+    if (inside(menu_->frame(), where) && menu_->scrollBy(deltaY)) {
+      followMenuArrows();
+      setNeedsDisplay(true);
+    }
+    return;
+  }
   const Element* s = scrollerAt(tree_, where);
   if (!s) return;
   scrolls_[s->path] = std::clamp(s->scroll.offset + deltaY, 0.0, s->scroll.limit);
