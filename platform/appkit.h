@@ -92,6 +92,10 @@ struct AccessibilityElement {
   std::function<void(bool)> toggle;
   std::function<bool(const std::string&)> pick;  // by entry text; false when none matches
   std::function<void(double)> slide;
+  // A slider: its value as a number, and the point of its track (in the frame's
+  // coordinates) where its thumb's centre stands for a value, for a pointer to find.
+  double number = 0;
+  std::function<cg::Point(double)> trackPoint;
   std::function<void(const std::string&)> type;  // replaces the whole text
 };
 

@@ -1,6 +1,6 @@
-// Input and test access of a hosting view: clicks (the open menu first), the scroll
-// wheel, the Return key, and every control and text it shows, findable by its text,
-// with its actions.
+// Input and test access of a hosting view: presses and the drags a control follows
+// (the open menu first), the scroll wheel, the Return key, and every control and text
+// it shows, findable by its text, with its actions.
 #include <algorithm>
 #include <cmath>
 
@@ -55,6 +55,7 @@ std::vector<ns::AccessibilityElement> HostingView::accessibilityElements() {
 
 void HostingView::mouseDown(cg::Point where) {
   ensureBuilt();
+  tracking_ = nullptr;
   // A click with a menu open chooses the entry under it, or closes the menu; one on an
   // arrow area leaves it open.
   if (menu_) {
@@ -73,11 +74,32 @@ void HostingView::mouseDown(cg::Point where) {
   // A disabled control takes the click and does nothing with it.
   if (!target.env.disabled) {
     const Control* c = target.node->control();
-    if (auto menu = c->menuAt(target, where))
+    if (auto menu = c->menuAt(target, where)) {
       openMenu(std::move(*menu));
-    else
+    } else if (auto follow = c->track(target, where)) {
+      tracking_ = std::move(follow);
+      tracked_ = where;
+    } else {
       c->click(target, where);
+    }
   }
+  invalidate();
+}
+
+void HostingView::mouseDragged(cg::Point where) {
+  if (!tracking_) return;
+  tracked_ = where;
+  tracking_(where);
+  invalidate();
+}
+
+void HostingView::mouseUp(cg::Point where) {
+  if (!tracking_) return;
+  auto follow = std::move(tracking_);
+  tracking_ = nullptr;
+  // A release where the last drag left the pointer changes nothing more.
+  if (where.x == tracked_.x && where.y == tracked_.y) return;
+  follow(where);
   invalidate();
 }
 

@@ -103,7 +103,8 @@ void HostingView::windowVisibilityChanged(bool onScreen) {
     invalidate();  // the next build makes every view appear
     return;
   }
-  closeMenu();  // a menu closes with its window
+  closeMenu();         // a menu closes with its window,
+  tracking_ = nullptr;  // and a drag a control followed ends
   auto leaving = std::move(appeared_);
   appeared_.clear();
   for (auto& [path, action] : leaving)

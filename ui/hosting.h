@@ -28,6 +28,8 @@ class HostingView final : public ns::View {
   void viewWillDraw() override;
   void windowVisibilityChanged(bool onScreen) override;
   void mouseDown(cg::Point where) override;
+  void mouseDragged(cg::Point where) override;
+  void mouseUp(cg::Point where) override;
   void mouseMoved(cg::Point where) override;
   void scrollWheel(cg::Point where, double deltaY) override;
   bool performKeyEquivalentReturn() override;
@@ -85,6 +87,9 @@ class HostingView final : public ns::View {
   std::optional<OpenMenu> menu_;           // the open pop-up menu, over everything
   std::optional<cg::Point> pointer_;       // where the pointer last moved, while a menu is open
   std::shared_ptr<rl::Timer> menuScroller_;  // runs while the pointer rests on an arrow area
+  // The control following the press that the mouse holds, and where it saw the pointer last.
+  std::function<void(cg::Point)> tracking_;
+  cg::Point tracked_;
 
   std::map<std::string, std::function<void()>> appeared_;  // on screen: path -> its disappear action
   std::map<const void*, std::pair<std::weak_ptr<ObservableObject::Registry>, ObservableObject::Token>> watched_;
