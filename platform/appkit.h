@@ -97,6 +97,10 @@ struct AccessibilityElement {
   std::function<void(bool)> toggle;
   std::function<bool(const std::string&)> pick;  // by entry text; false when none matches
   std::function<void(double)> slide;
+  // A slider: its value as a number, and the point of its track (in the frame's
+  // coordinates) where its thumb's centre stands for a value, for a pointer to find.
+  double number = 0;
+  std::function<cg::Point(double)> trackPoint;
   std::function<void(const std::string&)> type;  // replaces the whole text
 };
 
@@ -119,11 +123,18 @@ class View : public ActionTarget {
   Window* window() const;
 
   // Hooks the window system calls: before a drawing pass, when the window comes on
-  // screen or leaves it, for a click or the scroll wheel (view coordinates) and for
+  // screen or leaves it, for the mouse or the scroll wheel (view coordinates) and for
   // the Return key.
   virtual void viewWillDraw() {}
   virtual void windowVisibilityChanged(bool onScreen) { (void)onScreen; }
   virtual void mouseDown(cg::Point where) { (void)where; }
+  // The view that took a mouse-down gets every move of the mouse until the button is
+  // released, and the release, wherever the pointer goes (outside the view too).
+  virtual void mouseDragged(cg::Point where) { (void)where; }
+  virtual void mouseUp(cg::Point where) { (void)where; }
+  // The pointer moved with no button held: sent to the key window's content view when
+  // that window accepts mouse-moved events, wherever the pointer is.
+  virtual void mouseMoved(cg::Point where) { (void)where; }
   // The scroll wheel over the view; a positive delta shows what lies further down.
   virtual void scrollWheel(cg::Point where, double deltaY) {
     (void)where;
@@ -194,6 +205,8 @@ class Window : public std::enable_shared_from_this<Window> {
   void setBackgroundColor(Color color);
   bool ignoresMouseEvents() const;
   void setIgnoresMouseEvents(bool ignores);
+  bool acceptsMouseMovedEvents() const;  // off by default
+  void setAcceptsMouseMovedEvents(bool accepts);
   bool hasShadow() const;
   void setHasShadow(bool shadow);
   std::int64_t level() const;

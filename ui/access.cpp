@@ -1,6 +1,6 @@
-// Input and test access of a hosting view: clicks (the open menu first), the scroll
-// wheel, the Return key, and every control and text it shows, findable by its text,
-// with its actions.
+// Input and test access of a hosting view: presses and the drags a control follows
+// (the open menu first), the scroll wheel, the Return key, and every control and text
+// it shows, findable by its text, with its actions.
 #include <algorithm>
 #include <cmath>
 
@@ -35,13 +35,13 @@ std::vector<ns::AccessibilityElement> HostingView::accessibilityElements() {
   std::vector<ns::AccessibilityElement> out;
   // An open menu is in front of everything: its items come first.
   if (menu_) {
-    const cg::Size size = bounds().size;
-    for (std::size_t i = 0; i < menu_->entries.size(); ++i) {
+    const PopupMenu& menu = menu_->menu();
+    for (std::size_t i = 0; i < menu.entries.size(); ++i) {
       ns::AccessibilityElement a;
       a.role = "menuItem";
-      a.label = a.value = menu_->entries[i];
-      a.frame = menuEntryRect(*menu_, size, i);
-      a.selected = static_cast<int>(i) == menu_->selected;
+      a.label = a.value = menu.entries[i];
+      a.frame = menu_->entryRect(i);  // where it lies now, in sight or scrolled out of it
+      a.selected = static_cast<int>(i) == menu.selected;
       std::weak_ptr<HostingView*> alive = alive_;
       a.press = [alive, i] {
         if (auto h = alive.lock()) (*h)->mouseDownOnMenu(static_cast<int>(i));
@@ -53,19 +53,13 @@ std::vector<ns::AccessibilityElement> HostingView::accessibilityElements() {
   return out;
 }
 
-void HostingView::mouseDownOnMenu(int entry) {
-  if (!menu_) return;
-  PopupMenu menu = std::move(*menu_);
-  menu_.reset();
-  if (entry >= 0 && menu.choose) menu.choose(entry);
-  invalidate();
-}
-
 void HostingView::mouseDown(cg::Point where) {
   ensureBuilt();
-  // A click with a menu open chooses the entry under it, or closes the menu.
+  tracking_ = nullptr;
+  // A click with a menu open chooses the entry under it, or closes the menu; one on an
+  // arrow area leaves it open.
   if (menu_) {
-    mouseDownOnMenu(menuEntryAt(*menu_, bounds().size, where));
+    if (menu_->arrowAt(where) == 0) mouseDownOnMenu(menu_->entryAt(where));
     return;
   }
   const Element* hit = hitTest(tree_, where);
@@ -80,17 +74,46 @@ void HostingView::mouseDown(cg::Point where) {
   // A disabled control takes the click and does nothing with it.
   if (!target.env.disabled) {
     const Control* c = target.node->control();
-    if (auto menu = c->menuAt(target, where))
+    if (auto menu = c->menuAt(target, where)) {
       openMenu(std::move(*menu));
-    else
+    } else if (auto follow = c->track(target, where)) {
+      tracking_ = std::move(follow);
+      tracked_ = where;
+    } else {
       c->click(target, where);
+    }
   }
+  invalidate();
+}
+
+void HostingView::mouseDragged(cg::Point where) {
+  if (!tracking_) return;
+  tracked_ = where;
+  tracking_(where);
+  invalidate();
+}
+
+void HostingView::mouseUp(cg::Point where) {
+  if (!tracking_) return;
+  auto follow = std::move(tracking_);
+  tracking_ = nullptr;
+  // A release where the last drag left the pointer changes nothing more.
+  if (where.x == tracked_.x && where.y == tracked_.y) return;
+  follow(where);
   invalidate();
 }
 
 void HostingView::scrollWheel(cg::Point where, double deltaY) {
   ensureBuilt();
-  if (menu_ || !std::isfinite(deltaY)) return;
+  if (!std::isfinite(deltaY)) return;
+  // With a menu open the wheel scrolls the menu under the pointer, and nothing else.
+  if (menu_) {
+    if (inside(menu_->frame(), where) && menu_->scrollBy(deltaY)) {
+      followMenuArrows();
+      setNeedsDisplay(true);
+    }
+    return;
+  }
   const Element* s = scrollerAt(tree_, where);
   if (!s) return;
   scrolls_[s->path] = std::clamp(s->scroll.offset + deltaY, 0.0, s->scroll.limit);

@@ -67,6 +67,10 @@ class Control : public Node {
   virtual void click(const Element&, cg::Point) const { press(); }
   // The menu a click at p opens in place of click(); nothing for most controls.
   virtual std::optional<PopupMenu> menuAt(const Element&, cg::Point) const { return std::nullopt; }
+  // A press at p that the control follows, in place of click(), while the button is
+  // held (a slider's thumb): the function takes each point the mouse is dragged to.
+  // Nothing for a control that acts on the click alone.
+  virtual std::function<void(cg::Point)> track(const Element&, cg::Point) const { return {}; }
 };
 
 // The control part of a labelled control: at the trailing edge of its row.

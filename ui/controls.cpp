@@ -173,8 +173,8 @@ class SliderNode final : public Control {
   cg::Size size(Element&, double w, double) const override { return {given(w) ? w : 160, 20}; }
 
   void paint(const Element& e, cg::Context& ctx) const override {
-    cg::Rect t = track(e);
-    const double y = t.origin.y + t.size.height / 2, x = t.origin.x + fraction() * t.size.width;
+    cg::Rect t = trackRect(e);
+    const double y = t.origin.y + t.size.height / 2, x = t.origin.x + fraction(value_()) * t.size.width;
     ctx.setFillColor(grey(0.8));
     ctx.fillRoundedRect({{t.origin.x, y - 2}, {t.size.width, 4}}, 2);
     ctx.setFillColor(colors::accent().cgColor());
@@ -182,22 +182,34 @@ class SliderNode final : public Control {
     ctx.setFillColor(grey(1));
     ctx.setStrokeColor(grey(0.7));
     ctx.setLineWidth(0.5);
-    ctx.fillEllipseInRect({{x - 8, y - 8}, {16, 16}});
-    ctx.strokeEllipseInRect({{x - 8, y - 8}, {16, 16}});
+    ctx.fillEllipseInRect({{x - kThumbRadius, y - kThumbRadius}, {2 * kThumbRadius, 2 * kThumbRadius}});
+    ctx.strokeEllipseInRect({{x - kThumbRadius, y - kThumbRadius}, {2 * kThumbRadius, 2 * kThumbRadius}});
   }
 
-  void click(const Element& e, cg::Point p) const override {
-    cg::Rect t = track(e);
-    if (!(t.size.width > 0) || !(hi_ >= lo_)) return;
-    const double f = std::clamp((p.x - t.origin.x) / t.size.width, 0.0, 1.0);
-    value_.set(lo_ + f * (hi_ - lo_));
+  // A press on the thumb takes hold of it where it was pressed; one elsewhere on the
+  // track moves the thumb there first. Each point of the drag then writes the value.
+  std::function<void(cg::Point)> track(const Element& e, cg::Point p) const override {
+    const cg::Rect t = trackRect(e);
+    if (!(t.size.width > 0) || !(hi_ >= lo_)) return {};
+    const double thumb = t.origin.x + fraction(value_()) * t.size.width;
+    double grab = p.x - thumb;
+    if (std::abs(grab) > kThumbRadius) {
+      grab = 0;
+      moveTo(t, p.x);
+    }
+    return [keep = e.keep, this, t, grab](cg::Point q) { moveTo(t, q.x - grab); };
   }
 
-  void describe(const Element&, ns::AccessibilityElement& a, const Actions& act) const override {
+  void describe(const Element& e, ns::AccessibilityElement& a, const Actions& act) const override {
     a.role = "slider";
+    const double now = value_();
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%g", value_());
+    std::snprintf(buf, sizeof buf, "%g", now);
     a.value = buf;
+    a.number = now;
+    a.trackPoint = [keep = e.keep, this, t = trackRect(e)](double at) {
+      return cg::Point{t.origin.x + fraction(at) * t.size.width, t.origin.y + t.size.height / 2};
+    };
     // A drag cannot leave the slider's range.
     a.slide = act.guarded([this](double v) {
       if (std::isnan(v)) return;
@@ -206,11 +218,26 @@ class SliderNode final : public Control {
   }
 
  private:
-  static cg::Rect track(const Element& e) { return inset(e.frame, 8, 0); }
-  double fraction() const {
-    const double v = value_();
+  static constexpr double kThumbRadius = 8;
+  static cg::Rect trackRect(const Element& e) { return inset(e.frame, kThumbRadius, 0); }
+  // Where a value lies along the track, from 0 at the low end to 1 at the high end.
+  double fraction(double v) const {
     if (!(hi_ > lo_) || std::isnan(v)) return 0;
     return std::clamp((v - lo_) / (hi_ - lo_), 0.0, 1.0);
+  }
+  // The value at x, the ends of the track being the range's ends exactly. A point of the
+  // track stands for (hi - lo) / width: a value finer than a thousandth of that means
+  // nothing to the hand and would only store as a long number, so it is rounded.
+  void moveTo(const cg::Rect& t, double x) const {
+    const double f = std::clamp((x - t.origin.x) / t.size.width, 0.0, 1.0);
+    double v = f >= 1 ? hi_ : lo_ + f * (hi_ - lo_);
+    const double digits = std::floor(std::log10((hi_ - lo_) / t.size.width / 1000));
+    if (std::isfinite(digits) && std::abs(digits) < 300) {
+      // By a power of ten above one, a whole number: dividing by it rounds only once.
+      const double scale = std::pow(10.0, std::abs(digits));
+      v = digits < 0 ? std::round(v * scale) / scale : std::round(v / scale) * scale;
+    }
+    value_.set(std::clamp(v, lo_, hi_));
   }
 
   Binding<double> value_;

@@ -5,15 +5,6 @@
 
 namespace ui {
 
-namespace {
-bool findPath(const Element& e, const std::string& path) {
-  if (e.path == path) return true;
-  for (const auto& k : e.kids)
-    if (findPath(k, path)) return true;
-  return false;
-}
-}  // namespace
-
 struct HostingView::Build final : Builder {
   explicit Build(HostingView& h) : host(h) {}
 
@@ -112,7 +103,8 @@ void HostingView::windowVisibilityChanged(bool onScreen) {
     invalidate();  // the next build makes every view appear
     return;
   }
-  menu_.reset();  // a menu closes with its window
+  closeMenu();         // a menu closes with its window,
+  tracking_ = nullptr;  // and a drag a control followed ends
   auto leaving = std::move(appeared_);
   appeared_.clear();
   for (auto& [path, action] : leaving)
@@ -140,7 +132,7 @@ void HostingView::rebuild() {
   // scroll offsets and the menu of a picker that went.
   std::erase_if(slots_, [&](const auto& kv) { return !b.usedSlots.count(kv.first); });
   std::erase_if(scrolls_, [&](const auto& kv) { return !b.usedScrolls.count(kv.first); });
-  if (menu_ && !findPath(tree_, menu_->owner)) menu_.reset();
+  refreshMenu();
 
   for (auto it = watched_.begin(); it != watched_.end();) {
     if (b.watched.count(it->first)) {
@@ -185,7 +177,7 @@ void HostingView::draw(const cg::Rect&) {
   if (!ctx) return;
   ensureBuilt();
   drawElement(tree_, *ctx);
-  if (menu_) drawMenu(*menu_, bounds().size, *ctx);
+  if (menu_) menu_->draw(*ctx);
 }
 
 HostCalls HostingView::calls() {
@@ -196,11 +188,6 @@ HostCalls HostingView::calls() {
           [alive](PopupMenu menu) {
             if (auto h = alive.lock()) (*h)->openMenu(std::move(menu));
           }};
-}
-
-void HostingView::openMenu(PopupMenu menu) {
-  menu_ = std::move(menu);
-  setNeedsDisplay(true);
 }
 
 cg::Size HostingView::fittingSize() {
@@ -215,6 +202,7 @@ std::shared_ptr<ns::Window> makeHostWindow(cg::Size size, const std::string& tit
   w->setTitle(title);
   w->setReleasedWhenClosed(false);
   w->setLevel(level);
+  w->setAcceptsMouseMovedEvents(true);  // an open pop-up menu follows the pointer
   w->setContentView(std::move(host));
   return w;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/appkit.h"
+#include "platform/runloop.h"
 #include "ui/node.h"
 
 namespace ui {
@@ -27,6 +28,9 @@ class HostingView final : public ns::View {
   void viewWillDraw() override;
   void windowVisibilityChanged(bool onScreen) override;
   void mouseDown(cg::Point where) override;
+  void mouseDragged(cg::Point where) override;
+  void mouseUp(cg::Point where) override;
+  void mouseMoved(cg::Point where) override;
   void scrollWheel(cg::Point where, double deltaY) override;
   bool performKeyEquivalentReturn() override;
   // Keyboard focus among its text fields: a click or Tab gives it, typing and the Edit
@@ -63,7 +67,12 @@ class HostingView final : public ns::View {
   std::map<std::string, Undo> undo_;
   HostCalls calls();
   void openMenu(PopupMenu menu);
+  void closeMenu();
   void mouseDownOnMenu(int entry);  // -1 closes the menu without a choice
+  // After a build the open menu shows its picker's entries as they are now.
+  void refreshMenu();
+  // While the pointer rests on an arrow area of the open menu, it scrolls.
+  void followMenuArrows();
 
   ui::View root_;
   Element tree_;
@@ -75,7 +84,12 @@ class HostingView final : public ns::View {
   std::shared_ptr<HostingView*> alive_;  // closures reach the host through it while it lives
   std::map<std::string, std::shared_ptr<std::any>> slots_;
   std::map<std::string, double> scrolls_;  // scroll offsets of the scrolling containers, by path
-  std::optional<PopupMenu> menu_;          // the open pop-up menu, over everything
+  std::optional<OpenMenu> menu_;           // the open pop-up menu, over everything
+  std::optional<cg::Point> pointer_;       // where the pointer last moved, while a menu is open
+  std::shared_ptr<rl::Timer> menuScroller_;  // runs while the pointer rests on an arrow area
+  // The control following the press that the mouse holds, and where it saw the pointer last.
+  std::function<void(cg::Point)> tracking_;
+  cg::Point tracked_;
 
   std::map<std::string, std::function<void()>> appeared_;  // on screen: path -> its disappear action
   std::map<const void*, std::pair<std::weak_ptr<ObservableObject::Registry>, ObservableObject::Token>> watched_;

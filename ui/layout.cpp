@@ -160,4 +160,13 @@ cg::Size textSize(const cg::TextStyle& style, const std::string& text, double w)
   return {std::min(wrapped.width, w), wrapped.height};
 }
 
+OneLine oneLine(cg::TextStyle style, const std::string& text, double width) {
+  const cg::Size natural = cg::measureText(text, style, std::nullopt);
+  if (natural.width <= width) return {style, natural};
+  // Pango ends the one line it keeps with an ellipsis.
+  style.lineLimit = 1;
+  const cg::Size cut = cg::measureText(text, style, std::max(width, 1.0));
+  return {style, {std::min(cut.width, std::max(width, 0.0)), cut.height}};
+}
+
 }  // namespace ui

@@ -44,6 +44,13 @@ cg::TextStyle textStyle(const Env& env);
 ns::Color textColor(const Env& env);
 // A text's size for a proposed width: its natural width, wrapped when that is wider.
 cg::Size textSize(const cg::TextStyle& style, const std::string& text, double w);
+// A text kept to one line no wider than `width`, ending in "…" when it is wider: the
+// style to draw it with and the size it takes.
+struct OneLine {
+  cg::TextStyle style;
+  cg::Size size;
+};
+OneLine oneLine(cg::TextStyle style, const std::string& text, double width);
 
 inline cg::Color grey(double v, double a = 1) { return {v, v, v, a}; }
 

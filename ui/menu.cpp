@@ -1,4 +1,4 @@
-// The pop-up menu's place and look.
+// The pop-up menu's place, scrolling and look.
 #include "ui/menu.h"
 
 #include <algorithm>
@@ -15,6 +15,8 @@ constexpr double kMenuPadV = 5;        // above the first entry and below the la
 constexpr double kCheckColumn = 22;    // the check mark's room before the texts
 constexpr double kTrailingRoom = 18;
 constexpr double kMenuRadius = 6;
+constexpr double kArrowHeight = 20;    // an arrow area at an end the entries scroll past
+constexpr double kEdgeRoom = 4;        // left to the host's edges by a menu too large for it
 
 double entriesWidth(const PopupMenu& m) {
   double widest = 0;
@@ -22,33 +24,94 @@ double entriesWidth(const PopupMenu& m) {
   return kCheckColumn + widest + kTrailingRoom;
 }
 
-}  // namespace
+double contentHeight(const PopupMenu& m) { return 2 * kMenuPadV + kEntryHeight * double(m.entries.size()); }
 
-cg::Rect menuEntryRect(const PopupMenu& m, cg::Size host, std::size_t i) {
-  const cg::Rect f = menuFrame(m, host);
-  return {{f.origin.x, f.origin.y + kMenuPadV + kEntryHeight * double(i)}, {f.size.width, kEntryHeight}};
+// The entry shown over the button: the selected one, else the first.
+std::size_t overButton(const PopupMenu& m) {
+  return m.selected >= 0 && static_cast<std::size_t>(m.selected) < m.entries.size() ? std::size_t(m.selected) : 0;
 }
 
-cg::Rect menuFrame(const PopupMenu& m, cg::Size host) {
-  const double width = std::max(m.anchor.size.width, entriesWidth(m));
-  const double height = 2 * kMenuPadV + kEntryHeight * double(m.entries.size());
-  const int over = m.selected >= 0 && static_cast<std::size_t>(m.selected) < m.entries.size() ? m.selected : 0;
-  double x = m.anchor.origin.x;
-  double y = m.anchor.origin.y + (m.anchor.size.height - kEntryHeight) / 2 - kMenuPadV - kEntryHeight * over;
-  // Inside the host where it fits; a menu taller than the host starts at its top.
-  x = std::max(0.0, std::min(x, host.width - width));
-  y = std::max(0.0, std::min(y, host.height - height));
+// How far down the host the entry over the button would start, unscrolled, for the
+// menu to show it over the button.
+double wantedTop(const PopupMenu& m) {
+  return m.anchor.origin.y + (m.anchor.size.height - kEntryHeight) / 2 - kMenuPadV -
+         kEntryHeight * double(overButton(m));
+}
+
+bool within(double v, double lo, double hi) { return v >= lo && v < hi; }
+
+}  // namespace
+
+OpenMenu::OpenMenu(PopupMenu menu, cg::Size host) : menu_(std::move(menu)), host_(host) {
+  // A menu that scrolls opens with the selected entry over the button, as far as it
+  // scrolls; it starts near the host's top.
+  scroll_ = std::clamp(frame().origin.y - wantedTop(menu_), 0.0, scrollLimit());
+}
+
+void OpenMenu::update(PopupMenu menu, cg::Size host) {
+  menu_ = std::move(menu);
+  host_ = host;
+  scroll_ = std::clamp(scroll_, 0.0, scrollLimit());
+}
+
+double OpenMenu::scrollLimit() const { return std::max(0.0, contentHeight(menu_) - frame().size.height); }
+
+cg::Rect OpenMenu::frame() const {
+  // A menu wider or taller than the host takes the host's width or height, less a
+  // little room at its edges: longer texts end in an ellipsis, and the entries scroll.
+  double width = std::max(menu_.anchor.size.width, entriesWidth(menu_)), height = contentHeight(menu_);
+  double x = std::max(0.0, std::min(menu_.anchor.origin.x, host_.width - width));
+  double y = std::max(0.0, std::min(wantedTop(menu_), host_.height - height));
+  if (width > host_.width) {
+    width = std::max(0.0, host_.width - 2 * kEdgeRoom);
+    x = kEdgeRoom;
+  }
+  if (height > host_.height) {
+    height = std::max(0.0, host_.height - 2 * kEdgeRoom);
+    y = kEdgeRoom;
+  }
   return {{x, y}, {width, height}};
 }
 
-int menuEntryAt(const PopupMenu& m, cg::Size host, cg::Point p) {
-  for (std::size_t i = 0; i < m.entries.size(); ++i)
-    if (inside(menuEntryRect(m, host, i), p)) return static_cast<int>(i);
+cg::Rect OpenMenu::entryRect(std::size_t i) const {
+  const cg::Rect f = frame();
+  return {{f.origin.x, f.origin.y + kMenuPadV + kEntryHeight * double(i) - scroll_}, {f.size.width, kEntryHeight}};
+}
+
+double OpenMenu::top() const {
+  const cg::Rect f = frame();
+  return f.origin.y + (scroll_ > 0 ? kArrowHeight : 0);
+}
+
+double OpenMenu::bottom() const {
+  const cg::Rect f = frame();
+  return f.origin.y + f.size.height - (scroll_ < scrollLimit() ? kArrowHeight : 0);
+}
+
+int OpenMenu::entryAt(cg::Point p) const {
+  if (!within(p.y, top(), bottom())) return -1;
+  for (std::size_t i = 0; i < menu_.entries.size(); ++i)
+    if (inside(entryRect(i), p)) return static_cast<int>(i);
   return -1;
 }
 
-void drawMenu(const PopupMenu& m, cg::Size host, cg::Context& ctx) {
-  const cg::Rect f = menuFrame(m, host);
+int OpenMenu::arrowAt(cg::Point p) const {
+  const cg::Rect f = frame();
+  if (!within(p.x, f.origin.x, f.origin.x + f.size.width)) return 0;
+  if (scroll_ > 0 && within(p.y, f.origin.y, top())) return -1;
+  if (scroll_ < scrollLimit() && within(p.y, bottom(), f.origin.y + f.size.height)) return 1;
+  return 0;
+}
+
+bool OpenMenu::scrollBy(double dy) {
+  if (!std::isfinite(dy)) return false;
+  const double before = scroll_;
+  scroll_ = std::clamp(scroll_ + dy, 0.0, scrollLimit());
+  return scroll_ != before;
+}
+
+void OpenMenu::draw(cg::Context& ctx) const {
+  const cg::Rect f = frame();
   // A soft shadow, then the menu's light ground with a hairline edge.
   ctx.setFillColor(grey(0, 0.12));
   ctx.fillRoundedRect({{f.origin.x + 1, f.origin.y + 3}, f.size}, kMenuRadius);
@@ -57,17 +120,49 @@ void drawMenu(const PopupMenu& m, cg::Size host, cg::Context& ctx) {
   ctx.setLineWidth(0.5);
   ctx.fillRoundedRect(f, kMenuRadius);
   ctx.strokeRoundedRect(f, kMenuRadius);
-  for (std::size_t i = 0; i < m.entries.size(); ++i) {
-    const cg::Rect r = menuEntryRect(m, host, i);
-    const bool checked = static_cast<int>(i) == m.selected;
-    const cg::Size s = cg::measureText(m.entries[i], m.style, std::nullopt);
-    const double ty = r.origin.y + (r.size.height - s.height) / 2;
-    ctx.setFillColor(colors::primary().cgColor());
-    if (checked) {
-      const cg::Size cs = cg::measureText("✓", m.style, std::nullopt);
-      ctx.drawText("✓", {{r.origin.x + 7, ty}, cs}, m.style);
+
+  const bool scrolls = scrollLimit() > 0;
+  const double bandTop = top(), bandBottom = bottom();
+  if (scrolls) {
+    ctx.saveState();
+    ctx.clipToRoundedRect({{f.origin.x, bandTop}, {f.size.width, bandBottom - bandTop}}, 0);
+  }
+  const int lit = pointer_ ? entryAt(*pointer_) : -1;
+  const double room = std::max(0.0, f.size.width - kCheckColumn - kTrailingRoom);
+  for (std::size_t i = 0; i < menu_.entries.size(); ++i) {
+    const cg::Rect r = entryRect(i);
+    if (r.origin.y + r.size.height <= bandTop || r.origin.y >= bandBottom) continue;
+    const bool checked = static_cast<int>(i) == menu_.selected;
+    const OneLine text = oneLine(menu_.style, menu_.entries[i], room);
+    const double ty = r.origin.y + (r.size.height - text.size.height) / 2;
+    if (static_cast<int>(i) == lit) {
+      ctx.setFillColor(colors::accent().cgColor());
+      ctx.fillRoundedRect(inset(r, 4, 0), 4);
+      ctx.setFillColor(colors::white().cgColor());
+    } else {
+      ctx.setFillColor(colors::primary().cgColor());
     }
-    ctx.drawText(m.entries[i], {{r.origin.x + kCheckColumn, ty}, s}, m.style);
+    if (checked) {
+      const cg::Size cs = cg::measureText("✓", menu_.style, std::nullopt);
+      ctx.drawText("✓", {{r.origin.x + 7, ty}, cs}, menu_.style);
+    }
+    ctx.drawText(menu_.entries[i], {{r.origin.x + kCheckColumn, ty}, text.size}, text.style);
+  }
+  if (scrolls) ctx.restoreState();
+
+  // A chevron in the middle of each arrow area, pointing the way the entries go on.
+  ctx.setStrokeColor(colors::primary().cgColor());
+  ctx.setLineWidth(1.5);
+  const double cx = f.origin.x + f.size.width / 2;
+  if (scroll_ > 0) {
+    const double cy = f.origin.y + kArrowHeight / 2;
+    ctx.strokeLine({cx - 5, cy + 2.5}, {cx, cy - 2.5});
+    ctx.strokeLine({cx, cy - 2.5}, {cx + 5, cy + 2.5});
+  }
+  if (scroll_ < scrollLimit()) {
+    const double cy = f.origin.y + f.size.height - kArrowHeight / 2;
+    ctx.strokeLine({cx - 5, cy - 2.5}, {cx, cy + 2.5});
+    ctx.strokeLine({cx, cy + 2.5}, {cx + 5, cy - 2.5});
   }
 }
 

@@ -1,8 +1,11 @@
 // The toolkit's own pop-up menu: a picker's entries drawn over the window's content,
-// the selected one checked, until a click chooses an entry or falls outside it.
+// the selected one checked, until a click chooses an entry or falls outside it. A menu
+// taller than its window scrolls, as the platform's menus do: through an arrow area
+// at each end while the pointer rests on it, and with the scroll wheel.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,12 +22,41 @@ struct PopupMenu {
   std::function<void(int)> choose;
 };
 
-// Where the menu shows in a host of that size: the selected entry (else the first)
-// over the button, as the platform places pop-up menus, moved to stay inside the host.
-cg::Rect menuFrame(const PopupMenu& menu, cg::Size host);
-cg::Rect menuEntryRect(const PopupMenu& menu, cg::Size host, std::size_t index);
-// The entry under p, or -1 outside the entries.
-int menuEntryAt(const PopupMenu& menu, cg::Size host, cg::Point p);
-void drawMenu(const PopupMenu& menu, cg::Size host, cg::Context& ctx);
+// An open menu in a host of a given size. It shows the selected entry (else the first)
+// over the button, as the platform places pop-up menus, moved to stay inside the host;
+// one taller than the host takes the host's height and scrolls its entries.
+class OpenMenu {
+ public:
+  OpenMenu(PopupMenu menu, cg::Size host);
+
+  const PopupMenu& menu() const { return menu_; }
+  // The picker was built again (new texts, entries, selection) or the host resized:
+  // the menu keeps its scroll, within the new range.
+  void update(PopupMenu menu, cg::Size host);
+
+  cg::Rect frame() const;
+  cg::Rect entryRect(std::size_t index) const;  // where it lies now, scrolled out of sight or not
+  // The entry under p, or -1 outside the entries the menu shows (an arrow area included).
+  int entryAt(cg::Point p) const;
+  // The arrow area under p: -1 the top one, which scrolls back up, 1 the bottom one, 0 none.
+  int arrowAt(cg::Point p) const;
+  // Scrolls by that many points, within range; false when it moved nothing.
+  bool scrollBy(double dy);
+  double scroll() const { return scroll_; }
+  double scrollLimit() const;
+
+  // The entry under the pointer is highlighted, as the platform's menus show it.
+  void setPointer(std::optional<cg::Point> p) { pointer_ = p; }
+  void draw(cg::Context& ctx) const;
+
+ private:
+  double top() const;  // of the entries' visible band
+  double bottom() const;
+
+  PopupMenu menu_;
+  cg::Size host_;
+  double scroll_ = 0;
+  std::optional<cg::Point> pointer_;
+};
 
 }  // namespace ui

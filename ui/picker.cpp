@@ -20,9 +20,13 @@ class PickerNode final : public Control {
     e.fw = true;
     e.fh = false;
   }
+  // A pop-up takes the room its row leaves beside the label, up to what its widest
+  // entry wants, and no less than a few letters.
   cg::Size size(Element& e, double w, double) const override {
-    const double ideal = labelWidth(e, label_) + (segmented_ ? segmentsWidth(e) : popupWidth(e));
-    return {given(w) ? std::max(w, ideal) : ideal, kControlHeight};
+    const double control = segmented_ ? segmentsWidth(e) : idealPopupWidth(e);
+    const double least = segmented_ ? control : std::min(control, kLeastPopupWidth);
+    const double label = labelWidth(e, label_);
+    return {given(w) ? std::max(w, label + least) : label + control, kControlHeight};
   }
 
   void paint(const Element& e, cg::Context& ctx) const override {
@@ -83,10 +87,19 @@ class PickerNode final : public Control {
     return sel >= 0 && static_cast<std::size_t>(sel) < entries_.size() ? entries_[sel] : "";
   }
 
-  double popupWidth(const Element& e) const {
+  static constexpr double kLeastPopupWidth = 80;
+  // Room before the entry's text, and after it for the chevrons' square.
+  static constexpr double kTextInset = 8, kKnobRoom = 26;
+
+  double idealPopupWidth(const Element& e) const {
     double widest = 40;
     for (const auto& entry : entries_) widest = std::max(widest, textSize(textStyle(e.env), entry, kNoProposal).width);
-    return widest + 34;
+    return widest + kTextInset + kKnobRoom;
+  }
+  // Never over the label: what the row leaves beside it.
+  double popupWidth(const Element& e) const {
+    const double room = e.frame.size.width - labelWidth(e, label_);
+    return std::min(idealPopupWidth(e), std::max(room, std::min(idealPopupWidth(e), kLeastPopupWidth)));
   }
 
   std::vector<double> segmentWidths(const Element& e) const {
@@ -141,10 +154,11 @@ class PickerNode final : public Control {
     ctx.setLineWidth(1);
     ctx.fillRoundedRect(pop, 5);
     ctx.strokeRoundedRect(pop, 5);
-    const std::string entry = shown();
-    cg::Size s = cg::measureText(entry, style, std::nullopt);
+    // An entry too long for the button ends in an ellipsis.
+    const OneLine entry = oneLine(style, shown(), pop.size.width - kTextInset - kKnobRoom);
     ctx.setFillColor(colors::primary().cgColor());
-    ctx.drawText(entry, {{pop.origin.x + 8, pop.origin.y + (pop.size.height - s.height) / 2}, s}, style);
+    const cg::Point at{pop.origin.x + kTextInset, pop.origin.y + (pop.size.height - entry.size.height) / 2};
+    ctx.drawText(shown(), {at, entry.size}, entry.style);
     // The pop-up's up and down chevrons in an accent square.
     cg::Rect knob{{pop.origin.x + pop.size.width - 20, pop.origin.y + 3}, {16, pop.size.height - 6}};
     ctx.setFillColor(colors::accent().cgColor());

@@ -60,9 +60,18 @@ bool saveDisplayPNG(std::uint32_t displayId, const std::string& path);
 std::vector<ns::AccessibilityElement> controls(ns::Window& window);
 // The first control whose label, value or identifier equals `text`.
 std::optional<ns::AccessibilityElement> findControl(ns::Window& window, std::string_view text);
-// A click at a point in screen coordinates (y upwards) goes to the frontmost visible
-// window there that takes mouse events; false when none does. A click on a title
-// bar's close button closes a closable window.
+// The mouse's button at a point in screen coordinates (y upwards), as the window server
+// delivers it. A press goes to the frontmost visible window there that takes mouse
+// events (false when none does); a press on a title bar's close button closes a
+// closable window. The content view that took the press gets every move until the
+// release, and the release, wherever the pointer goes.
+bool mouseDownAt(cg::Point screenPoint);
+bool mouseUpAt(cg::Point screenPoint);  // false when no press is held
+// The pointer moved there: with the button held, a drag for the view that took the
+// press; else a mouse-moved event for the key window's content view when that window
+// accepts them. The real mouse (sim::moveRealMouse) moves the pointer through this.
+void mouseMovedTo(cg::Point screenPoint);
+// A press and its release at one point; false when no window took the press.
 bool clickAt(cg::Point screenPoint);
 // The centre of a titled window's close button, in screen coordinates: a click
 // within its circle closes a closable window, as the title bar's button does.

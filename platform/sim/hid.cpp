@@ -434,6 +434,7 @@ bool moveRealMouse(double x, double y) {
     const std::uint8_t report[5] = {0, static_cast<std::uint8_t>(dx & 0xFF), static_cast<std::uint8_t>((dx >> 8) & 0xFF),
                                     static_cast<std::uint8_t>(dy & 0xFF), static_cast<std::uint8_t>((dy >> 8) & 0xFF)};
     detail::asProgram([&] { d->input(report, sizeof report); });
+    detail::realMouseMoved({x, y});
     return true;
   }
   return false;

@@ -78,8 +78,8 @@ std::optional<hiddesc::Layout> hidDeviceLayout(const std::string& name);
 // Delivers one input report now, as the device sends it. False when no device has that name.
 bool sendHidReport(const std::string& name, const std::uint8_t* bytes, std::size_t length);
 // Moves the real mouse to (x, y) in global display points: the first attached device
-// named as a mouse (usage 1/2) reports the motion, and the cursor goes there.
-// False when no mouse is attached.
+// named as a mouse (usage 1/2) reports the motion, and the cursor goes there, over the
+// windows (sim::mouseMovedTo). False when no mouse is attached.
 bool moveRealMouse(double x, double y);
 
 struct FeatureReport {

@@ -69,6 +69,7 @@ void claimInstance();
 // --- what one family asks of another ------------------------------------------------
 void sendStderrTo(std::string path);     // system: the program's standard error also goes to a file
 void moveCursor(cg::Point globalPoint);  // events: the cursor follows the real mouse
+void realMouseMoved(cg::Point globalPoint);  // windows: the pointer moves over them
 void settingsHomeChanged();              // defaults: the store lives under the home folder
 // net: before virtual time moves, requests in flight finish and queue their results
 // (unless sim::setTimeWaitsForRequests turned that off). Called without the run

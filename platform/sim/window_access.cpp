@@ -1,9 +1,13 @@
 // Test access to the simulated desktop's windows: their controls found by text and
-// used as input would use them, clicks, the scroll wheel, the close button and Return.
+// used as input would use them, the mouse (presses, drags, moves), the scroll wheel,
+// the close button and Return.
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
+#include "platform/displays.h"
 #include "platform/sim/appkit_control.h"
 #include "platform/sim/internal.h"
 #include "platform/sim/window_internal.h"
@@ -62,20 +66,47 @@ ns::Window* windowAt(cg::Point p) {
   return nullptr;
 }
 
+// A screen point in the view's coordinates, the view being the window's content.
+cg::Point viewPoint(const ns::Window& w, const ns::View& view, cg::Point p) {
+  const cg::Rect c = w.contentRect();
+  cg::Point local{p.x - c.origin.x, p.y - c.origin.y};
+  if (view.isFlipped()) local.y = c.size.height - local.y;
+  return local;
+}
+
 // The point in the window's content view, or nothing on its title bar.
 std::optional<cg::Point> contentPoint(ns::Window& w, cg::Point p) {
   const cg::Rect c = w.contentRect();
   auto view = w.contentView();
   if (!view || p.y >= c.origin.y + c.size.height) return std::nullopt;
-  cg::Point local{p.x - c.origin.x, p.y - c.origin.y};
-  if (view->isFlipped()) local.y = c.size.height - local.y;
-  return local;
+  return viewPoint(w, *view, p);
+}
+
+// The press the window server follows until the button is released: the view that
+// took the mouse-down, in its window.
+struct Press {
+  std::weak_ptr<ns::Window> window;
+  std::weak_ptr<ns::View> view;
+};
+std::optional<Press>& held() {
+  static std::optional<Press> press;
+  return press;
+}
+
+// The held press's window and view while the view is still that window's content.
+std::pair<std::shared_ptr<ns::Window>, std::shared_ptr<ns::View>> pressed() {
+  if (!held()) return {};
+  auto w = held()->window.lock();
+  auto v = held()->view.lock();
+  if (!w || !v || w->contentView() != v) return {};
+  return {w, v};
 }
 
 }  // namespace
 
-bool clickAt(cg::Point p) {
+bool mouseDownAt(cg::Point p) {
   displayPending();
+  held().reset();
   ns::Window* w = windowAt(p);
   if (!w) return false;
   closeMenu();
@@ -93,8 +124,37 @@ bool clickAt(cg::Point p) {
   auto local = contentPoint(*w, p);
   if (!local) return true;  // the title bar takes it
   auto view = w->contentView();
+  held() = Press{w->shared_from_this(), view};
   act([&] { view->mouseDown(*local); });
   return true;
+}
+
+void mouseMovedTo(cg::Point p) {
+  displayPending();
+  if (held()) {
+    auto [w, view] = pressed();
+    if (view) act([&, v = view, win = w] { v->mouseDragged(viewPoint(*win, *v, p)); });
+    return;
+  }
+  ns::Window* key = keyWindow();
+  if (!key || !key->acceptsMouseMovedEvents()) return;
+  auto view = key->contentView();
+  if (view) act([&] { view->mouseMoved(viewPoint(*key, *view, p)); });
+}
+
+bool mouseUpAt(cg::Point p) {
+  displayPending();
+  if (!held()) return false;
+  auto [w, view] = pressed();
+  held().reset();
+  if (view) act([&, v = view, win = w] { v->mouseUp(viewPoint(*win, *v, p)); });
+  return true;
+}
+
+bool clickAt(cg::Point p) {
+  const bool taken = mouseDownAt(p);
+  mouseUpAt(p);
+  return taken;
 }
 
 bool scrollAt(cg::Point p, double deltaY) {
@@ -136,5 +196,15 @@ bool pressReturn() {
   act([&] { handled = w->contentView()->performKeyEquivalentReturn(); });
   return handled;
 }
+
+namespace detail {
+void endMouse() { held().reset(); }
+
+void realMouseMoved(cg::Point globalPoint) {
+  // Global display space runs downwards from the main display's top; the screen's upwards.
+  const double mainHeight = cg::displayBounds(cg::mainDisplayID()).size.height;
+  mouseMovedTo({globalPoint.x, mainHeight - globalPoint.y});
+}
+}  // namespace detail
 
 }  // namespace sim

@@ -39,6 +39,9 @@ void renderWindow(ns::Window& window, cairo_t* cr);
 bool drawSymbolPath(cairo_t* cr, const std::string& name, double x, double y, double w, double h);
 bool symbolKnown(const std::string& name);
 
+// The press the window server follows goes with the windows.
+void endMouse();
+
 // The menu bar (status items, the open menu) and the pasteboard, which the window
 // server's reset and the end of the program clear.
 void resetMenuBar();

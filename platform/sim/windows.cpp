@@ -104,6 +104,7 @@ struct Window::State {
   bool opaque = true;
   Color background = Color::colorWithRGBA(0.93, 0.93, 0.93, 1);
   bool ignoresMouse = false;
+  bool acceptsMouseMoved = false;
   bool shadow = true;
   std::int64_t level = kNormalWindowLevel;
   std::uint64_t collection = 0;
@@ -147,6 +148,8 @@ Color Window::backgroundColor() const { return state_->background; }
 void Window::setBackgroundColor(Color color) { state_->background = color; }
 bool Window::ignoresMouseEvents() const { return state_->ignoresMouse; }
 void Window::setIgnoresMouseEvents(bool ignores) { state_->ignoresMouse = ignores; }
+bool Window::acceptsMouseMovedEvents() const { return state_->acceptsMouseMoved; }
+void Window::setAcceptsMouseMovedEvents(bool accepts) { state_->acceptsMouseMoved = accepts; }
 bool Window::hasShadow() const { return state_->shadow; }
 void Window::setHasShadow(bool shadow) { state_->shadow = shadow; }
 std::int64_t Window::level() const { return state_->level; }
@@ -270,6 +273,7 @@ void endWindows() {
   s.displayScheduled = false;
   ++s.generation;
   dropBackingStores();
+  endMouse();
   endApplication();
   resetMenuBar();
 }

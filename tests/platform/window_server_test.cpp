@@ -1,8 +1,9 @@
 // The simulated window server: frames in screen coordinates, stacking by level and
-// order, click-through windows, closing, and the application object.
+// order, click-through windows, the mouse's events, closing, and the application object.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -11,6 +12,7 @@
 #include "platform/runloop.h"
 #include "platform/system.h"
 #include "platform/sim/appkit_control.h"
+#include "platform/sim/hid_control.h"
 #include "support/picture_pixels.h"
 #include "support/ui_fixture.h"
 
@@ -61,6 +63,61 @@ TEST_F(WindowServerTest, ClicksGoToTheFrontmostWindowThatTakesThemAndPassThrough
   sim::clickAt({10, 20});
   EXPECT_EQ(log->clicks.size(), 2u);  // the overlay took it
   EXPECT_FALSE(sim::clickAt({3000, 900}));  // off every window
+}
+
+// A view that notes every mouse event it gets, by kind.
+struct MouseLog : ns::View {
+  std::vector<std::string> events;  // "down 10,20"
+  void note(const char* kind, cg::Point p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s %g,%g", kind, p.x, p.y);
+    events.push_back(buf);
+  }
+  void mouseDown(cg::Point p) override { note("down", p); }
+  void mouseDragged(cg::Point p) override { note("dragged", p); }
+  void mouseUp(cg::Point p) override { note("up", p); }
+  void mouseMoved(cg::Point p) override { note("moved", p); }
+};
+
+TEST_F(WindowServerTest, TheViewThatTookThePressGetsEveryDragAndTheReleaseWhereverThePointerGoes) {
+  auto left = borderless({{0, 0}, {400, 300}}, ns::kNormalWindowLevel);
+  auto right = borderless({{500, 0}, {400, 300}}, ns::kNormalWindowLevel);
+  auto leftLog = std::make_shared<MouseLog>(), rightLog = std::make_shared<MouseLog>();
+  left->setContentView(leftLog);
+  right->setContentView(rightLog);
+  left->orderFrontRegardless();
+  right->orderFrontRegardless();
+  using Events = std::vector<std::string>;
+
+  ASSERT_TRUE(sim::mouseDownAt({10, 20}));
+  sim::mouseMovedTo({600, 30});   // over the other window
+  sim::mouseMovedTo({-50, 900});  // off every window
+  EXPECT_TRUE(sim::mouseUpAt({700, 40}));
+  EXPECT_EQ(leftLog->events, (Events{"down 10,20", "dragged 600,30", "dragged -50,900", "up 700,40"}));
+  EXPECT_TRUE(rightLog->events.empty());
+  EXPECT_FALSE(sim::mouseUpAt({700, 40})) << "no press is held any more";
+
+  // With the button up, only the key window's content gets moves, and only when its
+  // window accepts them; a click is a press and its release.
+  sim::mouseMovedTo({600, 30});
+  right->makeKeyAndOrderFront();
+  sim::mouseMovedTo({600, 30});
+  right->setAcceptsMouseMovedEvents(true);
+  sim::mouseMovedTo({20, 30});
+  EXPECT_TRUE(sim::clickAt({550, 60}));
+  EXPECT_EQ(rightLog->events, (Events{"moved -480,30", "down 50,60", "up 50,60"}));
+  EXPECT_EQ(leftLog->events.size(), 4u);
+}
+
+TEST_F(WindowServerTest, TheRealMouseMovesThePointerOverTheWindows) {
+  auto w = borderless({{0, 0}, {400, 300}}, ns::kNormalWindowLevel);
+  auto log = std::make_shared<MouseLog>();
+  w->setContentView(log);
+  w->setAcceptsMouseMovedEvents(true);
+  w->makeKeyAndOrderFront();
+  ASSERT_TRUE(sim::attachHidDevice(sim::mouseDevice()));
+  ASSERT_TRUE(sim::moveRealMouse(100, 982 - 50));  // global display space runs downwards
+  EXPECT_EQ(log->events, std::vector<std::string>{"moved 100,50"});
 }
 
 struct WillClose : ns::WindowDelegate {

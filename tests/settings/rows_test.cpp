@@ -118,10 +118,17 @@ TEST_F(RowsTest, TheActionPickerOffersTheNineActionsInTheInterfaceLanguage) {
   EXPECT_EQ(picker.value, "Bureau précédent");
   EXPECT_FALSE(store().has("edgeAction_left"));
 
-  store().set("lang", std::string("en"));  // written elsewhere: the open picker follows
+  // "lang" written elsewhere while the picker's menu is open: the picker and the open
+  // menu follow at once, and the menu stays open.
+  picker.press();
+  store().set("lang", std::string("en"));
   sim::runPending();
   EXPECT_EQ(control("Bord gauche →").options, english);
   EXPECT_EQ(control("Bord gauche →").value, "Previous desktop");
+  std::vector<std::string> menu;
+  for (const auto& c : sim::controls(*window))
+    if (c.role == "menuItem") menu.push_back(c.label);
+  EXPECT_EQ(menu, english);
 
   const std::pair<const char*, const char*> tags[] = {
       {"Previous desktop", "desktopLeft"}, {"Next desktop", "desktopRight"}, {"Mission Control", "missionControl"},

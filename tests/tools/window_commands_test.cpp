@@ -63,6 +63,26 @@ TEST(WindowCommands, UseAWindowsControlsByTheirText) {
                                       "/settings.png"));
 }
 
+TEST(WindowCommands, DragPressesASlidersThumbMovesItInEvenStepsAndReleasesItAtTheValue) {
+  Fixture f;
+  ASSERT_EQ(f.run("drag gain 1.4 steps=4\n"
+                  "drag window=\"Réglages Orvessa\" gain 0.15\n"),
+            0)
+      << f.err.str();
+  // 0.52 to 1.4 in four steps of 0.22, then back to 0.15 in five of 0.25: one write a step.
+  std::vector<double> written;
+  std::istringstream lines(f.out.str());
+  for (std::string line; std::getline(lines, line);) {
+    const std::string prefix = "0.000 note defaults scrollGain=";
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    written.push_back(std::stod(line.substr(prefix.size())));
+  }
+  const double expected[] = {0.74, 0.96, 1.18, 1.4, 1.15, 0.9, 0.65, 0.4, 0.15};
+  ASSERT_EQ(written.size(), std::size(expected));
+  for (std::size_t i = 0; i < written.size(); ++i) EXPECT_NEAR(written[i], expected[i], 1e-9) << i;
+  EXPECT_EQ(defaults::Store::standard().doubleForKey("scrollGain"), 0.15);
+}
+
 TEST(WindowCommands, ControlsListsEachControlInReadingOrderWithWhatItShows) {
   Fixture f;
   ASSERT_EQ(f.run("controls window=\"Réglages Orvessa\"\n"), 0) << f.err.str();
@@ -121,7 +141,11 @@ TEST(WindowCommands, AWrongControlStopsTheScenarioWithTheReason) {
       {"close\n", "t.scn:1: window 'Réglages Orvessa' has no close button\n"},
       {"close window=Other\n", "t.scn:1: no window 'Other' on screen\n"},
       {"controls extra\n", "t.scn:1: unexpected word 'extra'\n"},
-      {"wheel\n", "t.scn:1: wheel [window=\"TITLE\"] POINTS\n"},
+      {"wheel\n", "t.scn:1: wheel [window=\"TITLE\"] POINTS | wheel at=X,Y POINTS\n"},
+      {"wheel at=5 10\n", "t.scn:1: bad point '5' (X,Y)\n"},
+      {"drag Inertie 0.5\n", "t.scn:1: 'Inertie' is not a slider\n"},
+      {"drag gain 0.5 steps=0\n", "t.scn:1: steps out of range: 0\n"},
+      {"drag window=\"Réglages Orvessa\" gain\n", "t.scn:1: drag [window=\"TITLE\"] \"TEXT\" VALUE [steps=N]\n"},
       {"wheel far\n", "t.scn:1: bad distance 'far'\n"},
   };
   for (const auto& [text, message] : cases) {

@@ -1,7 +1,8 @@
-// Controls answer clicks at a point through their shapes, the Return key and test
-// access; flexible frames share a row.
+// Controls answer clicks at a point through their shapes, a slider follows a mouse
+// drag, the Return key and test access act; flexible frames share a row.
 #include <gtest/gtest.h>
 
+#include "platform/sim/defaults_control.h"
 #include "platform/sim/workspace_control.h"
 
 #include "ui/view.h"
@@ -129,6 +130,62 @@ TEST_F(AccessTest, PickersSlidersFieldsAndLinksWriteThroughTheirBindings) {
 
   control("orvessa.com").press();
   EXPECT_EQ(sim::openedURLs(), std::vector<std::string>{"https://orvessa.com/"});
+}
+
+// A slider over 0.15 to 1.4 across a window 400 points wide, and every write of its key.
+class SliderDragTest : public AccessTest {
+ protected:
+  void SetUp() override {
+    AccessTest::SetUp();
+    sim::setDefaultsSink([this](std::string_view key, const std::optional<defaults::Value>& v) {
+      if (key == "scrollGain" && v) writes.push_back(std::get<double>(*v));
+    });
+    AppStorage<double> gain("scrollGain", 0.52);
+    show(VStack(HAlign::leading, {}, {Slider(gain.binding(), 0.15, 1.4).id("gain"), Spacer()}).padding(20),
+         {400, 200});
+  }
+  void TearDown() override {
+    sim::setDefaultsSink(nullptr);
+    AccessTest::TearDown();
+  }
+  // The screen point of the track where the thumb stands for a value.
+  cg::Point point(double value) { return sim::screenPoint(*window, control("gain").trackPoint(value)); }
+  std::vector<double> writes;
+};
+
+TEST_F(SliderDragTest, AMouseDragOfTheThumbWritesTheValueAtEveryStepAndTheReleaseWritesNoMore) {
+  const cg::Point from = point(0.52), to = point(1.2);
+  ASSERT_TRUE(sim::mouseDownAt(from));
+  EXPECT_TRUE(writes.empty()) << "taking hold of the thumb moves nothing";
+  for (int i = 1; i <= 4; ++i)
+    sim::mouseMovedTo({from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4});
+  ASSERT_EQ(writes.size(), 4u) << "one write a step";
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(writes[i], 0.52 + (1.2 - 0.52) * double(i + 1) / 4, 1e-9);
+  EXPECT_TRUE(sim::mouseUpAt(to));
+  EXPECT_EQ(writes.size(), 4u);
+  EXPECT_EQ(control("gain").value, "1.2");
+
+  // The drag goes on wherever the pointer goes, within the range; the release writes
+  // where it happens when the pointer moved on.
+  writes.clear();
+  ASSERT_TRUE(sim::mouseDownAt(point(1.2)));
+  sim::mouseMovedTo({point(1.2).x + 2000, point(1.2).y - 500});
+  EXPECT_TRUE(sim::mouseUpAt(point(0.15 - 1)));
+  EXPECT_EQ(writes, (std::vector<double>{1.4, 0.15}));
+  // With the button up, the pointer's moves write nothing.
+  sim::mouseMovedTo(point(1));
+  EXPECT_EQ(writes.size(), 2u);
+}
+
+TEST_F(SliderDragTest, APressOnTheTrackBesideTheThumbMovesItThereAndTheDragCarriesOnFromThere) {
+  const cg::Point at = point(1), then = point(1.3);
+  ASSERT_TRUE(sim::mouseDownAt(at));
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_NEAR(writes[0], 1, 1e-9);
+  sim::mouseMovedTo(then);
+  sim::mouseUpAt(then);
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_NEAR(writes[1], 1.3, 1e-9);
 }
 
 TEST_F(AccessTest, AFixedWidthViewReportsItsFittingHeight) {

@@ -146,7 +146,17 @@ void tapCommand(Runner&, const Args& args) {
   g.play(kTapFrames + 1, [&](std::size_t i) { return i < kTapFrames ? down : Frame{}; });  // then the lift
 }
 
-void dragCommand(Runner&, const Args& args) {
+// A slider is named by its text (two plain words, or window=); a finger's drag gives points.
+bool dragsASlider(const Args& args) {
+  Options o = parseOptions(args);
+  return o.values.count("window") || o.values.count("steps") || o.flags.size() == 2;
+}
+
+void dragCommand(Runner& runner, const Args& args) {
+  if (dragsASlider(args)) {
+    sliderDragCommand(runner, args);
+    return;
+  }
   GestureLine g(args, "drag [NAME] X1 Y1 X2 Y2 DURATION [rest=DURATION] [size=W,H] [every=DURATION]");
   g.expectWords(5);
   const double x1 = g.number(0, "x"), y1 = g.number(1, "y"), x2 = g.number(2, "x"), y2 = g.number(3, "y");

@@ -96,5 +96,7 @@ void addGestureCommands(Runner& runner);
 void addAppCommands(Runner& runner);
 void addUpdateCommands(Runner& runner);
 void addSettingsCommands(Runner& runner);
+// `drag` of a window's slider; `drag` with points is a finger's (gesture commands).
+void sliderDragCommand(Runner& runner, const Args& args);
 
 }  // namespace simtool

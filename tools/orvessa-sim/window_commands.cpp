@@ -38,6 +38,13 @@ ns::Window& windowNamed(Options& o) {
   return *shown.back();
 }
 
+// A point of the screen, y upwards: "X,Y".
+cg::Point parsePoint(const std::string& text) {
+  auto comma = text.find(',');
+  if (comma == std::string::npos) throw CommandError{"bad point '" + text + "' (X,Y)"};
+  return {parseNumber(text.substr(0, comma), "point"), parseNumber(text.substr(comma + 1), "point")};
+}
+
 bool named(const ns::AccessibilityElement& c, const std::string& text) {
   return c.label == text || c.identifier == text || (!c.value.empty() && c.value == text);
 }
@@ -46,8 +53,7 @@ bool named(const ns::AccessibilityElement& c, const std::string& text) {
 // with that text that can do what the command asks (`can`), else the first with that
 // text, for the command to say what it is not.
 template <class Can>
-ns::AccessibilityElement controlNamed(Options& o, std::size_t extraWords, const char* usage, Can can) {
-  ns::Window& w = windowNamed(o);
+ns::AccessibilityElement controlIn(ns::Window& w, Options& o, std::size_t extraWords, const char* usage, Can can) {
   if (o.flags.size() != 1 + extraWords) throw CommandError{usage};
   const std::string text = o.flags.front();
   o.flags.erase(o.flags.begin());
@@ -63,6 +69,11 @@ ns::AccessibilityElement controlNamed(Options& o, std::size_t extraWords, const 
   if (!found) throw CommandError{"no control '" + text + "' in window '" + w.title() + "'"};
   if (!found->enabled) throw CommandError{"control '" + text + "' is disabled"};
   return *found;
+}
+
+template <class Can>
+ns::AccessibilityElement controlNamed(Options& o, std::size_t extraWords, const char* usage, Can can) {
+  return controlIn(windowNamed(o), o, extraWords, usage, can);
 }
 
 void screenshotCommand(Runner& runner, const Args& args) {
@@ -92,9 +103,7 @@ void clickCommand(Runner&, const Args& args) {
   Options o = parseOptions(args);
   if (auto at = o.take("at")) {
     o.finish();
-    auto comma = at->find(',');
-    if (comma == std::string::npos) throw CommandError{"bad point '" + *at + "' (X,Y)"};
-    sim::clickAt({parseNumber(at->substr(0, comma), "point"), parseNumber(at->substr(comma + 1), "point")});
+    sim::clickAt(parsePoint(*at));
     return;
   }
   auto c = controlNamed(o, 0, "click [window=\"TITLE\"] \"TEXT\" | click at=X,Y",
@@ -152,16 +161,22 @@ void setupCommand(Runner&, const Args& args) {
   sim::runPending();
 }
 
-// The scroll wheel over the middle of the window's content.
+// The scroll wheel over the middle of the window's content, or at a point of the screen.
 void wheelCommand(Runner&, const Args& args) {
   Options o = parseOptions(args);
-  ns::Window& w = windowNamed(o);
-  if (o.flags.size() != 1) throw CommandError{"wheel [window=\"TITLE\"] POINTS"};
+  const char* usage = "wheel [window=\"TITLE\"] POINTS | wheel at=X,Y POINTS";
+  std::optional<cg::Point> at;
+  if (auto text = o.take("at")) at = parsePoint(*text);
+  ns::Window* w = at ? nullptr : &windowNamed(o);
+  if (o.flags.size() != 1) throw CommandError{usage};
   const double delta = parseNumber(o.flags.front(), "distance");
   o.flags.clear();
   o.finish();
-  const cg::Rect c = w.contentRect();
-  sim::scrollAt({c.origin.x + c.size.width / 2, c.origin.y + c.size.height / 2}, delta);
+  if (!at) {
+    const cg::Rect c = w->contentRect();
+    at = cg::Point{c.origin.x + c.size.width / 2, c.origin.y + c.size.height / 2};
+  }
+  sim::scrollAt(*at, delta);
 }
 
 void closeCommand(Runner&, const Args& args) {
@@ -204,6 +219,34 @@ void controlsCommand(Runner& runner, const Args& args) {
 }
 
 }  // namespace
+
+// The mouse pressed on the slider's thumb, moved in even steps to the value's point of
+// the track and released there, as the window server delivers a hand's drag.
+void sliderDragCommand(Runner&, const Args& args) {
+  const char* usage = "drag [window=\"TITLE\"] \"TEXT\" VALUE [steps=N]";
+  Options o = parseOptions(args);
+  long long steps = 5;
+  if (auto n = o.take("steps")) {
+    steps = parseInteger(*n, "steps");
+    if (steps < 1 || steps > 10000) throw CommandError{"steps out of range: " + *n};
+  }
+  ns::Window& w = windowNamed(o);
+  auto c = controlIn(w, o, 1, usage, [](const ns::AccessibilityElement& e) { return bool(e.trackPoint); });
+  const double value = parseNumber(o.flags.front(), "value");
+  o.flags.clear();
+  o.finish();
+  if (!c.trackPoint) throw CommandError{"'" + c.label + "' is not a slider"};
+  const cg::Point from = c.trackPoint(c.number), to = c.trackPoint(value);
+  const cg::Size shown = w.contentRect().size;
+  if (!(from.x >= 0 && from.y >= 0 && from.x < shown.width && from.y < shown.height) ||
+      !sim::mouseDownAt(sim::screenPoint(w, from)))
+    throw CommandError{"the thumb of '" + c.label + "' is out of sight"};
+  for (long long i = 1; i <= steps; ++i) {
+    const double f = double(i) / double(steps);
+    sim::mouseMovedTo(sim::screenPoint(w, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}));
+  }
+  sim::mouseUpAt(sim::screenPoint(w, to));
+}
 
 void addWindowCommands(Runner& runner) {
   runner.add("setup", setupCommand);
