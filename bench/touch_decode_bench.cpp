@@ -68,7 +68,8 @@ void startWith(const sim::HidDeviceSpec& device, const char* mode) {
 }
 
 // Sends the reports in turn, one per iteration: the time and allocations are per report.
-void sendInTurn(benchmark::State& state, const std::string& device, const std::vector<std::vector<std::uint8_t>>& reports) {
+void sendInTurn(benchmark::State& state, const std::string& device,
+                const std::vector<std::vector<std::uint8_t>>& reports) {
   for (const auto& r : reports) sim::sendHidReport(device, r.data(), r.size());
   std::size_t next = 0;
   const std::size_t before = allocations.load();

@@ -150,8 +150,9 @@ void genericValueCB(void*, hid::IOReturn, void*, hid::Value* value) {
   const hid::Element* e = value ? value->element() : nullptr;
   if (!e) return;
   const Usage u = usageOf(e->usagePage(), e->usage());
+  if (u == Usage::other) return;
   const hid::Element* parent = e->parent();
-  if (u == Usage::other || !parent) return;  // outside every collection: nobody's finger
+  if (!parent) return;  // outside every collection: nobody's finger
   if (parent != report.parent) locate(parent);
   if (!report.digitizer) return;
   const std::int64_t v = value->integerValue();

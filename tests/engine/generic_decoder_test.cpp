@@ -222,7 +222,8 @@ TEST_F(GenericDecoder, EachReportOrEachHybridFrameOfASyntheticPanelIsOneFrame) {
     SCOPED_TRACE(p.what);
     const std::string name = "panel" + std::to_string(++n);
     attach(name, p.descriptor);
-    for (std::size_t i = 0; i < p.steps.size(); ++i) EXPECT_EQ(send(name, p.steps[i].report), p.steps[i].frames) << "report " << i + 1;
+    for (std::size_t i = 0; i < p.steps.size(); ++i)
+      EXPECT_EQ(send(name, p.steps[i].report), p.steps[i].frames) << "report " << i + 1;
     sim::detachHidDevice(name);
   }
 }

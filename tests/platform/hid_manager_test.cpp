@@ -163,7 +163,8 @@ TEST_F(HidManager, AReportComesAfterItsValuesAndAConstantFieldGivesNone) {
   device->registerInputValueCallback(logValue, &fromDevice);
   const Bytes report{5, 6, 7};
   sim::sendHidReport("pointer", report.data(), report.size());
-  EXPECT_EQ(lines, (std::vector<std::string>{"device 48=5", "manager 48=5", "device 56=7", "manager 56=7", "report 3"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"device 48=5", "manager 48=5", "device 56=7", "manager 56=7", "report 3"}));
 }
 
 TEST_F(HidManager, InputMonitoringDeniedOrUndecidedKeepsManagersClosed) {
