@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -14,18 +13,27 @@
 
 namespace orvessa {
 
-// The generic decoder's state: one entry per finger collection, by element cookie,
-// and the largest logical maxima seen.
+// The generic decoder's table: one entry per finger of the frame being gathered,
+// by its Contact Identifier where the panel reports one, else by its collection.
+// At each frame the fingers that do not touch, or that it did not report, go.
+struct GenKey {
+  bool byIdentifier = false;
+  std::int64_t value = 0;  // the identifier, or the finger collection's cookie
+  bool operator==(const GenKey&) const = default;
+};
 struct GenContact {
-  double x = 0;
+  GenKey key;
+  double x = 0;  // touch units
   double y = 0;
   bool tip = false;
+  bool reported = false;  // in the frame being gathered
 };
-extern std::map<std::uint32_t, GenContact> genState;
-extern double genMaxX;
-extern double genMaxY;
+// The most fingers a frame holds: the table never grows past it, so reports and
+// frames allocate nothing once it is reserved.
+inline constexpr std::size_t kMaxGenContacts = 64;
+extern std::vector<GenContact> genState;
 
-// No contact, and the maxima back to the full touch scale.
+// No contact, no report or frame half read.
 void clearGenericContacts();
 
 // One SiS report, decoded with the current size filters and count trimming.
@@ -46,7 +54,11 @@ std::optional<SiSFrame> decodeSiS(const std::uint8_t* report, std::int64_t lengt
 
 void reportCB(void* context, hid::IOReturn result, void* sender, hid::ReportType type, std::uint32_t reportID,
               std::uint8_t* report, std::int64_t reportLength);
+// The generic decoder reads a report value by value and decodes it when the report
+// callback says it is complete.
 void genericValueCB(void* context, hid::IOReturn result, void* sender, hid::Value* value);
+void genericReportCB(void* context, hid::IOReturn result, void* sender, hid::ReportType type,
+                     std::uint32_t reportID, std::uint8_t* report, std::int64_t reportLength);
 void emitGenericFrame();
 
 // Hands a decoded frame to handleFrame().

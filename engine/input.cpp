@@ -119,8 +119,10 @@ void deviceCB(void*, hid::IOReturn, void*, hid::Device* device) {
   } else if (vid == kAppleVendorID) {
     return;
   } else {
-    device->registerInputReportCallback(buffer, bufLen, nullptr, nullptr);
-    genState.clear();
+    // The report callback comes after each report's values: there the decoder
+    // knows the report is complete. It reads no byte of the copy.
+    device->registerInputReportCallback(buffer, bufLen, genericReportCB, nullptr);
+    clearGenericContacts();
     device->registerInputValueCallback(genericValueCB, nullptr);
     sys::writeStderr("Mode générique actif (décodage digitizer HID) — expérimental.\n");
   }

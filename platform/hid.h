@@ -89,10 +89,14 @@ class Device {
   // The report id is the first byte of `report` when the device uses report ids.
   virtual IOReturn setReport(ReportType type, std::uint32_t reportID, const std::uint8_t* report,
                              std::int64_t length) = 0;
-  // Each input report is copied into `report` (up to `length` bytes) and handed on.
+  // Each input report is copied into `report` (up to `length` bytes) and handed on,
+  // after its values have gone to every input-value callback (the device's and its
+  // managers'): a reader of values learns here that a report's values are all in.
   // A new registration replaces the previous one; a null callback removes it.
   virtual void registerInputReportCallback(std::uint8_t* report, std::int64_t length, ReportCallback callback,
                                            void* context) = 0;
+  // One value per data field of each input report, in descriptor order; a field
+  // declared Constant, or one a short report does not reach, gives none.
   virtual void registerInputValueCallback(ValueCallback callback, void* context) = 0;
   // Every element of the device, in descriptor order, collections included.
   virtual std::vector<const Element*> elements() const = 0;
@@ -106,7 +110,8 @@ class Manager {
   virtual void setDeviceMatchingMultiple(std::vector<Matching> matching) = 0;
   // Called from the run loop for each matching device, after open() and on attach.
   virtual void registerDeviceMatchingCallback(DeviceCallback callback, void* context) = 0;
-  // Receives the element values of every device the manager holds.
+  // Receives the element values of every device the manager holds, as a device's
+  // own input-value callback does.
   virtual void registerInputValueCallback(ValueCallback callback, void* context) = 0;
   virtual void scheduleWithRunLoop(std::string_view mode) = 0;
   virtual IOReturn open(std::uint32_t options = 0) = 0;

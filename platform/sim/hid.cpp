@@ -243,8 +243,10 @@ class SimManager final : public hid::Manager, public std::enable_shared_from_thi
     ++generation_;
   }
 
+  // An unscheduled manager delivers nothing.
+  bool wantsValues() const { return valueCb_ && mode_; }
   void deliverValue(SimValue* v) {
-    if (valueCb_ && mode_) valueCb_(valueCtx_, hid::kIOReturnSuccess, this, v);
+    if (wantsValues()) valueCb_(valueCtx_, hid::kIOReturnSuccess, this, v);
   }
 
  private:
@@ -292,21 +294,27 @@ void SimDevice::input(const std::uint8_t* bytes, std::size_t length) {
   // A callback may close a manager that holds the device; keep it alive meanwhile.
   auto self = shared_from_this();
   const std::uint32_t id = layout_.usesReportIDs && length > 0 ? bytes[0] : 0;
+  // The values first, then the report: whoever reads values learns from the report
+  // callback that this report's are all in. Values are extracted only when some
+  // callback takes them (a SiS controller has none).
+  const auto* rep = layout_.inputReport(id);
+  const bool wanted = valueCb_ || std::any_of(holders_.begin(), holders_.end(),
+                                              [](const SimManager* m) { return m->wantsValues(); });
+  if (rep && wanted) {
+    SimValue v;
+    for (std::uint32_t index : rep->inputs) {
+      const SimElement& e = *elements_[index];
+      if (e.field().constant || !sim::hiddesc::extract(e.field(), bytes, length, &v.value_)) continue;
+      v.element_ = &e;
+      if (valueCb_) valueCb_(valueCtx_, hid::kIOReturnSuccess, this, &v);
+      for (std::size_t k = 0; k < holders_.size(); ++k) holders_[k]->deliverValue(&v);
+    }
+  }
   if (reportCb_ && reportBuf_) {
     const std::size_t n = std::min(length, static_cast<std::size_t>(reportLen_));
     if (n > 0) std::memmove(reportBuf_, bytes, n);
     reportCb_(reportCtx_, hid::kIOReturnSuccess, this, hid::kIOHIDReportTypeInput, id, reportBuf_,
               static_cast<std::int64_t>(n));
-  }
-  const auto* rep = layout_.inputReport(id);
-  if (!rep) return;
-  SimValue v;
-  for (std::uint32_t index : rep->inputs) {
-    const SimElement& e = *elements_[index];
-    if (!sim::hiddesc::extract(e.field(), bytes, length, &v.value_)) continue;
-    v.element_ = &e;
-    if (valueCb_) valueCb_(valueCtx_, hid::kIOReturnSuccess, this, &v);
-    for (std::size_t k = 0; k < holders_.size(); ++k) holders_[k]->deliverValue(&v);
   }
 }
 

@@ -252,6 +252,7 @@ class Parser {
       f.logicalMin = g_.logicalMin;
       f.logicalMax = max;
       f.isSigned = g_.logicalMin < 0;
+      f.constant = constant;
       f.reportID = g_.reportID;
       f.reportSize = g_.reportSize;
       f.reportCount = 1;

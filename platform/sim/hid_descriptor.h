@@ -26,6 +26,7 @@ struct Field {
   std::uint32_t reportCount = 0;     // 1 for a value element
   std::uint32_t bitOffset = 0;       // from the start of the report, the id byte included
   bool isSigned = false;             // values sign-extended (negative logical minimum)
+  bool constant = false;             // a Constant main item with a usage: read-only, it carries no value
 };
 
 struct Layout {

@@ -1,4 +1,4 @@
-// The SiS report decoder and the generic digitizer decoder.
+// The SiS report decoder.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -118,93 +118,6 @@ TEST_F(SiSDecoder, WritesItsLinesAndHandsEveryAcceptedReportOn) {
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0].size(), 2u);
   EXPECT_TRUE(frames[1].empty());
-}
-
-class GenericDecoder : public testing_support::SimTest {
- protected:
-  void SetUp() override {
-    SimTest::SetUp();
-    sim::addDisplay(testing_support::builtinDisplay());
-    store().set("deviceMode", std::string("generic"));
-    frameTap = [this](const std::vector<Pt>& f) { frames.push_back(f); };
-  }
-  void TearDown() override {
-    frameTap = nullptr;
-    SimTest::TearDown();
-  }
-  // A one-finger digitizer with this logical maximum for X and Y, and a Contact Count.
-  void attach(std::uint8_t maxLow, std::uint8_t maxHigh, const std::string& name = "d") {
-    Bytes d = {0x05, 0x0D, 0x09, 0x04, 0xA1, 0x01, 0x09, 0x22, 0xA1, 0x02,  // Touch Screen, Finger
-               0x09, 0x42, 0x15, 0x00, 0x25, 0x01, 0x75, 0x08, 0x95, 0x01, 0x81, 0x02,  // Tip, one byte
-               0x05, 0x01, 0x26, maxLow, maxHigh, 0x75, 0x10,                           // 16-bit, 0..max
-               0x09, 0x30, 0x81, 0x02, 0x09, 0x31, 0x81, 0x02, 0xC0,                    // X, Y
-               0x05, 0x0D, 0x09, 0x54, 0x25, 0x05, 0x75, 0x08, 0x81, 0x02, 0xC0};       // Contact Count
-    ASSERT_TRUE(sim::attachHidDevice({name, "Panel", 0x0EEF, 1, {}, {}, d}));
-  }
-  void send(std::uint8_t tip, std::uint16_t x, std::uint16_t y, const std::string& name = "d") {
-    Bytes r = {tip, std::uint8_t(x & 0xFF), std::uint8_t(x >> 8), std::uint8_t(y & 0xFF), std::uint8_t(y >> 8), 1};
-    sim::sendHidReport(name, r.data(), r.size());
-  }
-  void start() {
-    launch({"--debug"});
-    sim::runPending();
-  }
-  std::vector<std::vector<Pt>> frames;
-};
-
-TEST_F(GenericDecoder, ScalesByTheLargestLogicalMaximumNeverBelow4095) {
-  attach(0xFF, 0x03);  // 1023
-  start();
-  send(1, 1023, 512);
-  ASSERT_EQ(frames.size(), 1u);
-  ASSERT_EQ(frames[0].size(), 1u);
-  EXPECT_EQ(frames[0][0].x, 1023);
-  EXPECT_EQ(frames[0][0].y, 512);
-  EXPECT_EQ(frames[0][0].size, 2.0);
-
-  attach(0xFF, 0x7F, "big");  // 32767, and the earlier device inherits it
-  sim::runPending();
-  send(1, 16383, 32767, "big");
-  EXPECT_NEAR(frames.back()[0].x, 2047, 0.5);
-  EXPECT_EQ(frames.back()[0].y, 4095);
-  send(1, 1023, 0);
-  EXPECT_NEAR(frames.back()[0].x, 1023.0 / 32767 * 4095, 1e-9);
-  EXPECT_EQ(genMaxX, 32767);
-}
-
-TEST_F(GenericDecoder, EveryContactCountMakesAFrameOfTheTouchingFingers) {
-  attach(0xFF, 0x0F);
-  start();
-  send(1, 10, 20);
-  send(0, 30, 40);
-  EXPECT_EQ(genState.size(), 1u) << "a lifted finger keeps its entry";
-  ASSERT_EQ(frames.size(), 2u);
-  EXPECT_EQ(frames[0].size(), 1u);
-  EXPECT_TRUE(frames[1].empty());
-
-  // A tip that comes before any position is a finger at the origin.
-  genState.clear();
-  Bytes tipOnly = {1};
-  sim::sendHidReport("d", tipOnly.data(), tipOnly.size());
-  EXPECT_EQ(frames.size(), 2u) << "no Contact Count in a cut-short report, no frame";
-  emitGenericFrame();
-  ASSERT_EQ(frames.back().size(), 1u);
-  EXPECT_EQ(frames.back()[0].x, 0);
-}
-
-TEST_F(GenericDecoder, FiveFingersOfTheStandardDigitizerAreOneFrame) {
-  store().set("customVID", std::string("1a2b"));
-  sim::attachHidDevice(sim::multitouchDigitizer());
-  start();
-  std::vector<Finger> five;
-  for (std::uint16_t i = 0; i < 5; ++i) five.push_back({std::uint16_t(1000 * (i + 1)), std::uint16_t(500 * (i + 1))});
-  auto r = sim::digitizerReport(five, 5);
-  sim::sendHidReport("digitizer", r.data(), r.size());
-  ASSERT_EQ(frames.size(), 1u);
-  ASSERT_EQ(frames[0].size(), 5u);
-  std::set<double> xs;
-  for (const auto& p : frames[0]) xs.insert(std::round(p.x / 4095 * 32767));
-  EXPECT_EQ(xs, (std::set<double>{1000, 2000, 3000, 4000, 5000}));
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(SimTest, StartUpGivesEveryVariableItsInitialValue) {
   mode = Mode::zoom;
   prevCount = 5;
   deviceConnected = true;
-  genState[7] = {1, 2, true};
+  genState.push_back({{false, 7}, 1, 2, true});
   launch({"--debug"});
   EXPECT_EQ(SCROLL_GAIN, 1.25) << "settings are read at start";
   EXPECT_EQ(activeProfile, std::nullopt);
@@ -93,7 +93,6 @@ TEST_F(SimTest, StartUpGivesEveryVariableItsInitialValue) {
   EXPECT_EQ(prevCount, 0);
   EXPECT_FALSE(deviceConnected);
   EXPECT_TRUE(genState.empty());
-  EXPECT_EQ(genMaxX, 4095.0);
   EXPECT_NE(src, nullptr);
   EXPECT_EQ(AGENT_PLIST, sys::homeFolder() + "/Library/LaunchAgents/com.orvessa.gestures.plist");
   EXPECT_EQ(UPDATE_URL.rfind("https://", 0), 0u);

@@ -120,6 +120,53 @@ TEST_F(HidManager, ReportsAndValuesReachTheirCallbacksWhileTheDeviceIsOpen) {
   EXPECT_FALSE(m->copyDevices());
 }
 
+// What each callback saw, in the order it came: "device 48=5", "report 3", ...
+struct Log {
+  std::vector<std::string>* lines;
+  const char* who;
+};
+void logValue(void* ctx, hid::IOReturn, void*, hid::Value* v) {
+  auto* log = static_cast<Log*>(ctx);
+  log->lines->push_back(std::string(log->who) + " " + std::to_string(v->element()->usage()) + "=" +
+                        std::to_string(v->integerValue()));
+}
+void logReport(void* ctx, hid::IOReturn, void*, hid::ReportType, std::uint32_t, std::uint8_t*, std::int64_t n) {
+  static_cast<Log*>(ctx)->lines->push_back("report " + std::to_string(n));
+}
+
+TEST_F(HidManager, AReportComesAfterItsValuesAndAConstantFieldGivesNone) {
+  const Bytes d = {
+      0x05, 0x01,  // Usage Page (Generic Desktop)
+      0x09, 0x02,  // Usage (Mouse)
+      0xA1, 0x01,  // Collection (Application)
+      0x15, 0x00,  //   Logical Minimum (0)
+      0x25, 0x7F,  //   Logical Maximum (127)
+      0x75, 0x08,  //   Report Size (8)
+      0x95, 0x01,  //   Report Count (1)
+      0x09, 0x30,  //   Usage (X)
+      0x81, 0x02,  //   Input (Data,Var,Abs)
+      0x09, 0x31,  //   Usage (Y)
+      0x81, 0x03,  //   Input (Const,Var,Abs): read-only, no value
+      0x09, 0x38,  //   Usage (Wheel)
+      0x81, 0x02,  //   Input (Data,Var,Abs)
+      0xC0,        // End Collection
+  };
+  sim::attachHidDevice({"pointer", "Pointer", 1, 1, {}, {}, d});
+  std::vector<std::string> lines;
+  Log fromDevice{&lines, "device"}, fromManager{&lines, "manager"};
+  auto m = manager({{{"DeviceUsagePage", 1}}});
+  m->registerInputValueCallback(logValue, &fromManager);
+  m->open();
+  auto device = sim::hidDevice("pointer");
+  std::uint8_t buffer[8];
+  device->registerInputReportCallback(buffer, sizeof buffer, logReport, &fromDevice);
+  device->registerInputValueCallback(logValue, &fromDevice);
+  const Bytes report{5, 6, 7};
+  sim::sendHidReport("pointer", report.data(), report.size());
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"device 48=5", "manager 48=5", "device 56=7", "manager 56=7", "report 3"}));
+}
+
 TEST_F(HidManager, InputMonitoringDeniedOrUndecidedKeepsManagersClosed) {
   sim::attachHidDevice(sim::sisController());
   auto m = manager({{{"DeviceUsagePage", 13}}});
