@@ -24,6 +24,7 @@ struct System {
   std::optional<std::vector<std::string>> languages;
   std::vector<std::string> stderrLines;
   std::string stderrPartial;
+  bool stderrKept = true;
   std::function<void(std::string_view)> stderrSink;
   std::string stderrFile;  // where the service manager sent the program's standard error, if it did
 };
@@ -83,7 +84,7 @@ void writeStderr(std::string_view utf8) {
   // Keep the lines for the control API; a write may hold several lines or part of one.
   // The hosted program keeps none: in the debug form it writes a line per touch
   // report for as long as it runs.
-  if (!sim::detail::process().realHost) {
+  if (w.stderrKept && !sim::detail::process().realHost) {
     w.stderrPartial.append(utf8);
     std::size_t start = 0;
     for (std::size_t nl; (nl = w.stderrPartial.find('\n', start)) != std::string::npos; start = nl + 1)
@@ -134,6 +135,7 @@ namespace sim {
 void setStderrSink(std::function<void(std::string_view)> sink) { systemState().stderrSink = std::move(sink); }
 
 std::vector<std::string> stderrLines() { return systemState().stderrLines; }
+void setStderrKept(bool kept) { systemState().stderrKept = kept; }
 
 void setAccessibility(bool granted) { systemState().accessibility = granted; }
 bool accessibility() { return systemState().accessibility; }

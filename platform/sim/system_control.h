@@ -40,5 +40,8 @@ void setServiceSink(std::function<void(std::string_view event)> sink);
 // Receives each write of the program to standard error (whole writes).
 void setStderrSink(std::function<void(std::string_view)> sink);
 std::vector<std::string> stderrLines();  // every line written since reset()
+// Off: the lines are no longer kept for stderrLines() (the sink still gets each write),
+// so that a long run keeps nothing. On again after reset().
+void setStderrKept(bool kept);
 
 }  // namespace sim
