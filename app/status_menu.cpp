@@ -9,6 +9,7 @@
 #include "engine/whole_part.h"
 #include "platform/displays.h"
 #include "services/login_agent.h"
+#include "services/update_texts.h"
 #include "services/updater.h"
 #include "settings/preferences.h"
 
@@ -44,7 +45,7 @@ void MenuController::menuNeedsUpdate(ns::Menu& menu) {
   menu.addItem(status);
 
   if (updater->available) {
-    auto update = item(L(en, "⬆ Mettre à jour (v", "⬆ Update available (v") + updater->latest() + ")", "openUpdate", "",
+    auto update = item(L(en, "⬆ Mettre à jour (v", "⬆ Update available (v") + shownVersion(updater->latest()) + ")", "openUpdate", "",
                        this);
     update->setImage(sym("arrow.down.circle"));
     menu.addItem(update);

@@ -2,8 +2,10 @@
 // controller, decoded, handed to handleFrame, and its events created and posted to an
 // event system that keeps none of them. Each stroke is put down, brought into its
 // steady state and lifted again outside the timed region, so that every timed frame
-// is a steady one: a committed finger moving, a scroll, a pinch.
-// "allocs" counts heap allocations per timed frame, which must be 0.
+// is a steady one: a committed finger moving, a scroll, a pinch; a scroll again with
+// the finger overlay on (each frame then also runs the window server's drawing pass it
+// asks for) and in the debug form (each frame then also writes its diagnostic line).
+// "allocs" counts heap allocations per timed frame, malloc's included, which must be 0.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +14,7 @@
 
 #include "bench/allocation_count.h"
 #include "app/startup.h"
+#include "platform/defaults.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/events_control.h"
 #include "platform/sim/hid_control.h"
@@ -98,24 +101,39 @@ void lift() {
   sim::advance(1.0);
 }
 
+// How the program runs: its form, and the finger overlay on or off.
+struct Form {
+  std::vector<std::string> args;  // {"--debug"}: the debug form
+  bool overlay = false;
+};
+
 // The controller attached and the program running on an external display, with the
-// event log off so that posting keeps nothing.
-void bootDesktop() {
+// event log and standard error's lines off so that posting and printing keep nothing.
+void bootDesktop(const Form& form) {
   sim::reset();
   sim::setStderrSink([](std::string_view) {});
+  sim::setStderrLinesKept(false);
   sim::addDisplay({1, "External", {{0, 0}, {1920, 1080}}, 1920, 1080, 1, 2, 3, false, true});
   sim::attachHidDevice(sim::sisController());
-  sim::launch(orvessa::main, {});
+  if (form.overlay) defaults::Store::standard().set("feedback", true);
+  sim::launch(orvessa::main, form.args);
   sim::runPending();
+}
+
+// One frame as the run loop sees it: the report, then what it queued (the overlay's
+// drawing pass) when the overlay is on.
+void frame(const Report& r, const Form& form) {
+  send(r);
+  if (form.overlay) sim::runPending();
 }
 
 // Plays one stroke with the log on and checks that each steady frame posts exactly
 // one event of the stroke's kind, so that the timed path is the one named.
-bool steadyFramesPostTheirEvent(const Stroke& s, std::string* why) {
+bool steadyFramesPostTheirEvent(const Stroke& s, const Form& form, std::string* why) {
   put(s);
   sim::clearPostedEvents();
   for (const auto& r : s.steady) {
-    send(r);
+    frame(r, form);
     auto events = sim::postedEvents();
     sim::clearPostedEvents();
     if (events.size() != 1 || events[0].type != s.steadyEvent) {
@@ -128,10 +146,10 @@ bool steadyFramesPostTheirEvent(const Stroke& s, std::string* why) {
   return true;
 }
 
-void runStroke(benchmark::State& state, const Stroke& s) {
-  bootDesktop();
+void runStroke(benchmark::State& state, const Stroke& s, const Form& form = {}) {
+  bootDesktop(form);
   std::string why;
-  if (!steadyFramesPostTheirEvent(s, &why)) {
+  if (!steadyFramesPostTheirEvent(s, form, &why)) {
     state.SkipWithError(why.c_str());
     sim::reset();
     return;
@@ -151,7 +169,7 @@ void runStroke(benchmark::State& state, const Stroke& s) {
       untimed += allocations.load() - pausedAt;
       state.ResumeTiming();
     }
-    send(s.steady[next++]);
+    frame(s.steady[next++], form);
   }
   bench_support::countAllocations(state, before, untimed);
   sim::reset();
@@ -160,11 +178,15 @@ void runStroke(benchmark::State& state, const Stroke& s) {
 void BM_OneFingerMove(benchmark::State& state) { runStroke(state, oneFingerMoves()); }
 void BM_TwoFingerScroll(benchmark::State& state) { runStroke(state, twoFingerScroll()); }
 void BM_Pinch(benchmark::State& state) { runStroke(state, pinch()); }
+void BM_TwoFingerScrollOverlay(benchmark::State& state) { runStroke(state, twoFingerScroll(), {{}, true}); }
+void BM_TwoFingerScrollDebugForm(benchmark::State& state) { runStroke(state, twoFingerScroll(), {{"--debug"}}); }
 
 // Repeated runs, so that the median of the per-frame times is reported.
 BENCHMARK(BM_OneFingerMove)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TwoFingerScroll)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Pinch)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TwoFingerScrollOverlay)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TwoFingerScrollDebugForm)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 

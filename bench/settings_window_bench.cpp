@@ -5,20 +5,30 @@
 // The store's observer does what the application's does at every change (the profile
 // refresh and the reload). Also each tab built and painted whole, and the write alone.
 // Nothing is throttled: every step writes.
+// Then long texts from outside, a drawing each: the About tab showing the notes of an
+// update reply of state.range(0) bytes, and the Gestures tab with a "customShortcut" of
+// that many bytes in its field (the store's write left out). Each iteration brings a new
+// text, so that no layout kept from the last one serves, and the window is built again
+// and painted whole. A text that runs on without a break is pango's worst case: wrapped
+// into lines, it costs the square of its length.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/startup.h"
 #include "engine/settings.h"
 #include "platform/defaults.h"
 #include "platform/sim/desktop.h"
+#include "services/updater.h"
 #include "settings/preferences.h"
 #include "ui/hosting.h"
 
 namespace {
 
-const char* const kTabs[] = {"Écran", "Défil.", "Toucher", "Gestes", "Confort"};
+constexpr std::int64_t kShort = 30;  // bytes: a release's usual notes
+const char* const kTabs[] = {"Écran", "Défil.", "Toucher", "Gestes", "Confort", "Profils", "Matériel", "Aide", "Infos"};
 
 // The program in its application form with the settings window open on a tab.
 void openOn(const std::string& tab) {
@@ -85,9 +95,66 @@ void BM_TabRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_TabRedraw)
     ->ArgName("tab")
-    ->DenseRange(0, 4)
+    ->DenseRange(0, 8)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// A text of `bytes` bytes, new to the whole run (the simulated drawing keeps the
+// layouts of the texts it has drawn): words, or one run without a break.
+std::string longText(std::int64_t bytes, bool words = false) {
+  static std::int64_t made = 0;
+  std::string text = std::to_string(++made);
+  if (words)
+    while (static_cast<std::int64_t>(text.size()) < bytes) text += " fixes and improvements";
+  text.resize(static_cast<std::size_t>(std::max<std::int64_t>(bytes, static_cast<std::int64_t>(text.size()))), 'x');
+  return text;
+}
+
+// state.range(1): 1 for words, 0 for a run without a break.
+void BM_AboutTabWithNotes(benchmark::State& state) {
+  openOn("Infos");
+  orvessa::updater->latest = std::string("1.0.1");
+  orvessa::updater->available = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string notes = longText(state.range(0), state.range(1) != 0);
+    state.ResumeTiming();
+    orvessa::updater->notes = std::move(notes);  // the check's result, as applied
+    sim::runPending();
+    benchmark::DoNotOptimize(sim::redrawWindow(*orvessa::prefsWindow, true));
+  }
+  sim::reset();
+}
+BENCHMARK(BM_AboutTabWithNotes)
+    ->ArgNames({"bytes", "words"})
+    ->ArgsProduct({{kShort, 10'000, 100'000, 4 << 20}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_GesturesTabWithShortcut(benchmark::State& state) {
+  openOn("Gestes");
+  // The field is the form's last row: scrolled into sight, so that it is painted.
+  const cg::Rect c = orvessa::prefsWindow->contentRect();
+  sim::scrollAt({c.origin.x + c.size.width / 2, c.origin.y + c.size.height / 2}, 5000);
+  sim::runPending();
+  auto& store = defaults::Store::standard();
+  for (auto _ : state) {
+    state.PauseTiming();  // the write and its trip to the disk are not the drawing's
+    store.set("customShortcut", longText(state.range(0)));
+    state.ResumeTiming();
+    sim::runPending();
+    benchmark::DoNotOptimize(sim::redrawWindow(*orvessa::prefsWindow, true));
+  }
+  sim::reset();
+}
+BENCHMARK(BM_GesturesTabWithShortcut)
+    ->ArgName("bytes")
+    ->Arg(kShort)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

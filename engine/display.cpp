@@ -9,6 +9,11 @@ namespace orvessa {
 cg::Rect targetBounds;
 cg::DisplayReconfigurationCallBack reconfigCB;
 
+namespace {
+bool targetScreenStale = true;
+std::optional<cg::Rect> resolvedScreenFrame;
+}  // namespace
+
 std::vector<cg::DirectDisplayID> allDisplays() {
   std::uint32_t count = 0;
   cg::getActiveDisplayList(0, nullptr, &count);
@@ -36,7 +41,10 @@ cg::DirectDisplayID selectedDisplayID() {
   return cg::mainDisplayID();
 }
 
-void refreshTarget() { targetBounds = cg::displayBounds(selectedDisplayID()); }
+void refreshTarget() {
+  targetBounds = cg::displayBounds(selectedDisplayID());
+  targetScreenChanged();
+}
 
 void displayReconfigured(cg::DirectDisplayID, std::uint32_t, void*) { refreshTarget(); }
 
@@ -65,5 +73,16 @@ std::optional<ns::Screen> targetNSScreen() {
   if (auto screen = screenOf(selectedDisplayID())) return screen;
   return ns::mainScreen();
 }
+
+const std::optional<cg::Rect>& targetScreenFrame() {
+  if (targetScreenStale) {
+    auto screen = targetNSScreen();
+    resolvedScreenFrame = screen ? std::optional(screen->frame) : std::nullopt;
+    targetScreenStale = false;
+  }
+  return resolvedScreenFrame;
+}
+
+void targetScreenChanged() { targetScreenStale = true; }
 
 }  // namespace orvessa

@@ -23,5 +23,13 @@ ScreenPoint touchToScreen(const Pt& p);
 std::optional<ns::Screen> screenOf(cg::DirectDisplayID id);
 std::string screenNameFor(cg::DirectDisplayID id);
 std::optional<ns::Screen> targetNSScreen();
+// The frame of targetNSScreen() as last resolved, absent when there is no screen: a
+// touch frame then asks neither the store nor the window system. It is resolved again
+// at the first call after targetScreenChanged().
+const std::optional<cg::Rect>& targetScreenFrame();
+// Something that can change the target screen happened: the displays were
+// reconfigured, the store changed, or a target was chosen or calibrated
+// (refreshTarget() calls it).
+void targetScreenChanged();
 
 }  // namespace orvessa

@@ -2,15 +2,30 @@
 
 #include "engine/display.h"
 #include "engine/settings.h"
+#include "platform/displays.h"
 
 namespace orvessa {
 
 std::shared_ptr<ns::Window> feedbackWin;
 std::shared_ptr<FeedbackView> feedbackView;
 
+namespace {
+void displaysReconfigured(cg::DirectDisplayID, std::uint32_t, void*) { targetScreenChanged(); }
+
+// The overlay covers the target screen as it is at each frame, but a frame must not ask
+// the store and the window system for it: the screen is resolved again after each event
+// that can change it. The debug form registers no reconfiguration callback and no store
+// observer of its own, so the overlay has its own.
+void followTargetScreen() {
+  cg::displayRegisterReconfigurationCallback(displaysReconfigured, nullptr);
+  cfg->addObserver([] { targetScreenChanged(); });
+}
+}  // namespace
+
 void initOverlayState() {
   feedbackWin.reset();
   feedbackView.reset();
+  targetScreenChanged();
 }
 
 void updateFeedback(const std::vector<Pt>& f) {
@@ -29,9 +44,10 @@ void updateFeedback(const std::vector<Pt>& f) {
     feedbackWin->setCollectionBehavior(ns::kCollectionBehaviorCanJoinAllSpaces | ns::kCollectionBehaviorStationary |
                                        ns::kCollectionBehaviorIgnoresCycle);
     feedbackWin->setContentView(feedbackView);
+    followTargetScreen();
   }
-  if (auto screen = targetNSScreen(); screen && !cg::rectEqualToRect(feedbackWin->frame(), screen->frame))
-    feedbackWin->setFrame(screen->frame, false);
+  if (const auto& screen = targetScreenFrame(); screen && !cg::rectEqualToRect(feedbackWin->frame(), *screen))
+    feedbackWin->setFrame(*screen, false);
   feedbackView->setPts(f);
   if (!feedbackWin->isVisible()) feedbackWin->orderFrontRegardless();
 }

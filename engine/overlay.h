@@ -18,9 +18,10 @@ class FeedbackView final : public ns::View {
   void draw(const cg::Rect& dirtyRect) override;
 
   const std::vector<Pt>& pts() const { return pts_; }
-  // Every assignment asks for a redraw, whatever the new contacts.
-  void setPts(std::vector<Pt> pts) {
-    pts_ = std::move(pts);
+  // Every assignment asks for a redraw, whatever the new contacts. The contacts are
+  // copied into the view's own storage, which a steady stream of frames never grows.
+  void setPts(const std::vector<Pt>& pts) {
+    if (&pts != &pts_) pts_.assign(pts.begin(), pts.end());
     setNeedsDisplay(true);
   }
 

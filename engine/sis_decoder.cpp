@@ -1,9 +1,7 @@
 // The SiS controller's input report 0x91: five 10-byte contact slots from byte 1,
 // the controller's contact count at byte 51.
-#include <cstdio>
-#include <string>
-
 #include "engine/decoders.h"
+#include "engine/fixed_line.h"
 #include "engine/palm.h"
 #include "engine/settings.h"
 #include "platform/system.h"
@@ -47,23 +45,25 @@ void reportCB(void*, hid::IOReturn, void*, hid::ReportType, std::uint32_t, std::
               std::int64_t reportLength) {
   auto f = decodeSiS(report, reportLength);
   if (!f) return;
-  char line[160];
+  // One write per line, each built in a buffer of its own: a line per report allocates nothing.
   if (logSizes) {
     for (std::size_t i = 0; i < f->tipCount; ++i) {
       const auto& t = f->tips[i];
-      std::snprintf(line, sizeof line, "contact#%d w=%.0f h=%.0f sz=%.0f\n", t.slot, t.width, t.height, t.size);
-      sys::writeStderr(line);
+      FixedLine line;
+      line.text("contact#").integer(t.slot).text(" w=").whole(t.width).text(" h=").whole(t.height);
+      line.text(" sz=").whole(t.size).text("\n");
+      sys::writeStderr(line.view());
     }
   }
   if (DEBUG) {
-    std::string text = "tip=" + std::to_string(f->kept) + " cc=" + std::to_string(f->countByte) + " -> " +
-                       std::to_string(f->count) + " ";
+    FixedLine line;
+    line.text("tip=").integer(f->kept).text(" cc=").integer(f->countByte).text(" -> ").integer(f->count).text(" ");
     for (std::size_t i = 0; i < f->count; ++i) {
-      std::snprintf(line, sizeof line, "%s(%.0f,%.0f)", i ? " " : "", f->pts[i].x, f->pts[i].y);
-      text += line;
+      if (i) line.text(" ");
+      line.text("(").whole(f->pts[i].x).text(",").whole(f->pts[i].y).text(")");
     }
-    text += "\n";
-    sys::writeStderr(text);
+    line.text("\n");
+    sys::writeStderr(line.view());
   }
   // Reused so that a steady stream of reports allocates nothing.
   static std::vector<Pt> frame;

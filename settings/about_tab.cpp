@@ -7,6 +7,7 @@
 #include "engine/text.h"
 #include "platform/net.h"
 #include "services/login_agent.h"
+#include "services/update_texts.h"
 #include "settings/rows.h"
 
 namespace orvessa {
@@ -27,17 +28,20 @@ std::string siteLabel() {
   return url && !url->host.empty() ? url->host : WEB_SITE;
 }
 
-// What the checker says of the last check, by the first rule that holds.
+// What the checker says of the last check, by the first rule that holds. The server's
+// texts are shown shortened: the checker keeps them whole.
 std::vector<ui::View> statusPart(const Updater& u, bool en) {
   using namespace ui;
-  if (u.available())
-    return {Label(L(en, "Version " + u.latest() + " disponible", "Version " + u.latest() + " available"),
+  if (u.available()) {
+    const std::string version = shownVersion(u.latest());
+    return {Label(L(en, "Version " + version + " disponible", "Version " + version + " available"),
                   "arrow.down.circle.fill")
                 .foreground(colors::green()),
-            when(!u.notes().empty(), Caption(u.notes())),
+            when(!u.notes().empty(), Caption(shownNotes(u.notes()))),
             Button(L(en, "Télécharger la mise à jour", "Download update"), [] {
               if (updater) updater->openDownload();
             })};
+  }
   if (u.status() == "uptodate")
     return {Label(L(en, "Orvessa est à jour", "Orvessa is up to date"), "checkmark.circle")
                 .foreground(colors::secondary())};

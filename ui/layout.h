@@ -51,6 +51,11 @@ struct OneLine {
   cg::Size size;
 };
 OneLine oneLine(cg::TextStyle style, const std::string& text, double width);
+// What of a text can show with the style's line limit at width w, to be laid out in its
+// place: pango takes time in a text's length (in the square of it for a paragraph that
+// runs on without a break), and a line limit shows only the start of each paragraph.
+// The text as it is without a line limit or a width.
+std::string shownText(const cg::TextStyle& style, const std::string& text, double w);
 
 inline cg::Color grey(double v, double a = 1) { return {v, v, v, a}; }
 

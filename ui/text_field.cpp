@@ -62,14 +62,22 @@ class TextFieldNode final : public Control, public TextInput {
     cg::TextStyle style = textStyle(e.env);
     style.lineLimit = 1;
     const cg::Rect inner = inset(f, 6, 3);
+    // A long text is laid out only as far as it can show.
+    const std::string shown = shownText(style, typed, inner.size.width);
     if (e.focus) {
-      // The focus ring, then the selection under the text, then the caret.
+      // The focus ring, then the selection under the text, then the caret, none of
+      // them past the field's end.
       ctx.setStrokeColor(colors::accent().colorWithAlphaComponent(0.6).cgColor());
       ctx.setLineWidth(3);
       ctx.strokeRoundedRect(inset(f, -1.5, -1.5), radius + 1.5);
       const auto [from, to] = ordered(*e.focus);
+      const auto measurable =
+          static_cast<std::size_t>(std::mismatch(shown.begin(), shown.end(), typed.begin(), typed.end()).first -
+                                   shown.begin());
       auto x = [&](std::size_t at) {
-        return inner.origin.x + cg::measureText(typed.substr(0, std::min(at, typed.size())), style, std::nullopt).width;
+        const double end = inner.origin.x + inner.size.width;
+        if (at > measurable) return end;
+        return std::min(end, inner.origin.x + cg::measureText(typed.substr(0, at), style, std::nullopt).width);
       };
       ctx.setFillColor(colors::accent().colorWithAlphaComponent(0.3).cgColor());
       if (from != to) ctx.fillRect({{x(from), inner.origin.y}, {x(to) - x(from), inner.size.height}});
@@ -77,7 +85,7 @@ class TextFieldNode final : public Control, public TextInput {
       if (from == to) ctx.fillRect({{std::floor(x(e.focus->caret)), inner.origin.y}, {1, inner.size.height}});
     }
     ctx.setFillColor(typed.empty() ? colors::secondary().cgColor() : colors::primary().cgColor());
-    ctx.drawText(typed.empty() ? title_ : typed, inner, style);
+    ctx.drawText(typed.empty() ? title_ : shown, inner, style);
   }
 
   std::string text(const Element&) const override { return title_; }

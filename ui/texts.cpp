@@ -35,10 +35,14 @@ class TextNode final : public Node {
     return s;
   }
 
-  cg::Size size(Element& e, double w, double) const override { return textSize(style(e.env), text_, w); }
+  cg::Size size(Element& e, double w, double) const override {
+    const cg::TextStyle s = style(e.env);
+    return textSize(s, shownText(s, text_, w), w);
+  }
   void draw(const Element& e, cg::Context& ctx) const override {
     ctx.setFillColor(options_.color.value_or(textColor(e.env)).cgColor());
-    ctx.drawText(text_, e.frame, style(e.env));
+    const cg::TextStyle s = style(e.env);
+    ctx.drawText(shownText(s, text_, e.frame.size.width), e.frame, s);
   }
   bool paints(const Element& e, cg::Point p) const override { return inside(e.frame, p); }
   std::string text(const Element&) const override { return text_; }

@@ -79,7 +79,8 @@ PangoLayout* makeLayout(const std::string& text, const cg::TextStyle& style, std
 }
 
 // Laying a text out is most of the cost of measuring and drawing it, and views measure
-// and draw the same texts at every build: the layouts are kept, up to a bound.
+// and draw the same texts at every build: the layouts are kept, up to a bound in number
+// and in the bytes of their texts (a long text edited key by key would fill it).
 class LayoutCache {
  public:
   PangoLayout* get(const std::string& text, const cg::TextStyle& style, std::optional<double> maxWidth) {
@@ -90,20 +91,58 @@ class LayoutCache {
     Key key{text, style.font.size, static_cast<int>(style.font.weight), static_cast<int>(style.alignment),
             style.lineLimit, width};
     if (auto it = layouts_.find(key); it != layouts_.end()) return it->second;
-    if (layouts_.size() >= kMaxLayouts) clear();
-    PangoLayout* layout = makeLayout(text, style, maxWidth);
+    if (layouts_.size() >= kMaxLayouts || textBytes_ + text.size() > kMaxTextBytes) clear();
+    PangoLayout* layout = wrappedAlike(key);
+    if (layout)
+      g_object_ref(layout);
+    else
+      layout = makeLayout(text, style, maxWidth);
     layouts_.emplace(std::move(key), layout);
+    textBytes_ += text.size();
     return layout;
   }
 
  private:
   static constexpr std::size_t kMaxLayouts = 4096;
+  static constexpr std::size_t kMaxTextBytes = 16 << 20;
   using Key = std::tuple<std::string, double, int, int, int, int>;
   void clear() {
     for (auto& [key, layout] : layouts_) g_object_unref(layout);
     layouts_.clear();
+    textBytes_ = 0;
   }
+
+  // Views measure a text at the width proposed to it, then draw it at the narrower width
+  // it took. The layout wrapped at the next greater width serves when every line of it
+  // fits the narrower one and starts at the left edge: its lines break where they would,
+  // and nothing in it is placed by the width. Without a line limit only: an ellipsis
+  // goes where the width ends.
+  PangoLayout* wrappedAlike(const Key& key) const {
+    const auto& [text, size, weight, alignment, lineLimit, width] = key;
+    if (width < 0 || lineLimit != 0 || alignment != static_cast<int>(cg::TextAlignment::leading)) return nullptr;
+    auto it = layouts_.lower_bound(key);
+    if (it == layouts_.end()) return nullptr;
+    const auto& [otherText, otherSize, otherWeight, otherAlignment, otherLimit, otherWidth] = it->first;
+    if (otherText != text || otherSize != size || otherWeight != weight || otherAlignment != alignment ||
+        otherLimit != lineLimit)
+      return nullptr;
+    PangoLayout* layout = it->second;
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    if (logical.width > width) return nullptr;
+    bool atLeftEdge = true;
+    PangoLayoutIter* lines = pango_layout_get_iter(layout);
+    do {
+      PangoRectangle line;
+      pango_layout_iter_get_line_extents(lines, nullptr, &line);
+      atLeftEdge = line.x == 0;
+    } while (atLeftEdge && pango_layout_iter_next_line(lines));
+    pango_layout_iter_free(lines);
+    return atLeftEdge ? layout : nullptr;
+  }
+
   std::map<Key, PangoLayout*> layouts_;
+  std::size_t textBytes_ = 0;
 };
 
 PangoLayout* cachedLayout(const std::string& text, const cg::TextStyle& style, std::optional<double> maxWidth) {

@@ -10,6 +10,8 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "platform/sim/internal.h"
 
@@ -65,13 +67,37 @@ struct Loop {
   bool running = false;
   bool stopRequested = false;
 
+  // The nodes of items that have run, kept for the next ones, so that a steady stream of
+  // queued blocks (a drawing pass at every touch frame) allocates nothing.
+  static constexpr std::size_t kMaxSpareNodes = 16;
+  std::vector<decltype(items)::node_type> spareNodes;
+
+  Loop() { spareNodes.reserve(kMaxSpareNodes); }
+
   Nanos now() const { return real ? realNow() : virtualNow; }
 
-  void add(Nanos when, std::string mode, rl::Block block, std::uint64_t of) {
-    items.emplace(std::pair{when, seq++}, Item{std::move(mode), std::move(block), of});
+  void add(Nanos when, std::string_view mode, rl::Block block, std::uint64_t of) {
+    const std::pair key{when, seq++};
+    if (spareNodes.empty()) {
+      items.emplace(key, Item{std::string(mode), std::move(block), of});
+    } else {
+      auto node = std::move(spareNodes.back());
+      spareNodes.pop_back();
+      node.key() = key;
+      node.mapped().mode.assign(mode);
+      node.mapped().block = std::move(block);
+      node.mapped().epoch = of;
+      items.insert(std::move(node));
+    }
     cv.notify_all();
   }
-  void add(Nanos when, std::string mode, rl::Block block) { add(when, std::move(mode), std::move(block), epoch); }
+  void add(Nanos when, std::string_view mode, rl::Block block) { add(when, mode, std::move(block), epoch); }
+
+  // Removes an item whose block has been taken.
+  void release(decltype(items)::iterator it) {
+    auto node = items.extract(it);
+    if (spareNodes.size() < kMaxSpareNodes) spareNodes.push_back(std::move(node));
+  }
 
   bool eligible(const Item& item) const {
     if (item.mode == rl::kCommonModes) return commonModes.count(currentMode) != 0;
@@ -148,7 +174,7 @@ void drain(Nanos until) {
     if (it->first.first > l.virtualNow) l.virtualNow = it->first.first;
     rl::Block block = std::move(it->second.block);
     const bool ofTheWorld = it->second.epoch == kWorld;
-    l.items.erase(it);
+    l.release(it);
     lock.unlock();
     if (ofTheWorld)
       block();
@@ -188,13 +214,13 @@ std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, Block block,
 void async(Block block) {
   Loop& l = loop();
   std::lock_guard lock(l.m);
-  l.add(l.now(), std::string(kCommonModes), std::move(block));
+  l.add(l.now(), kCommonModes, std::move(block));
 }
 
 void asyncAfter(double seconds, Block block) {
   Loop& l = loop();
   std::lock_guard lock(l.m);
-  l.add(later(l.now(), toNanos(seconds)), std::string(kCommonModes), std::move(block));
+  l.add(later(l.now(), toNanos(seconds)), kCommonModes, std::move(block));
 }
 
 void run() {
@@ -217,7 +243,7 @@ void run() {
       continue;
     }
     Block block = std::move(it->second.block);
-    l.items.erase(it);
+    l.release(it);
     lock.unlock();
     block();
     lock.lock();
@@ -261,7 +287,7 @@ void endClockProgram(int) {
 void afterInWorld(double seconds, std::function<void()> block) {
   Loop& l = loop();
   std::lock_guard lock(l.m);
-  l.add(later(l.now(), toNanos(seconds)), std::string(rl::kCommonModes), std::move(block), kWorld);
+  l.add(later(l.now(), toNanos(seconds)), rl::kCommonModes, std::move(block), kWorld);
 }
 
 void resetClock(bool hosted) {

@@ -16,6 +16,11 @@ struct Server {
   ns::Window* key = nullptr;
   bool displayScheduled = false;
   std::uint64_t generation = 0;  // a pass scheduled before a reset does nothing
+  // The windows a drawing pass goes through, kept from pass to pass so that a steady
+  // pass (the overlay at every touch frame) allocates nothing; a pass started from
+  // inside one lists them into a list of its own.
+  std::vector<ns::Window*> passList;
+  bool inPass = false;
 };
 
 Server& server() {
@@ -33,11 +38,37 @@ void scheduleDisplay() {
   });
 }
 
+// Stable and in place: std::stable_sort takes a buffer from the heap.
+void sortByLevel(std::vector<ns::Window*>& list) {
+  for (std::size_t i = 1; i < list.size(); ++i)
+    for (std::size_t j = i; j > 0 && list[j - 1]->level() > list[j]->level(); --j) std::swap(list[j - 1], list[j]);
+}
+
+// sim::visibleWindows() into `out`, reusing its storage.
+void listVisibleWindows(std::vector<ns::Window*>& out) {
+  out.clear();
+  for (ns::Window* w : server().order)
+    if (w->isVisible()) out.push_back(w);
+  sortByLevel(out);
+}
+
 void updateViews() {
+  Server& s = server();
+  std::vector<ns::Window*> own;
+  const bool outermost = !s.inPass;
+  std::vector<ns::Window*>& list = outermost ? s.passList : own;
+  s.inPass = true;
+  struct PassEnd {
+    bool outermost;
+    ~PassEnd() {
+      if (outermost) server().inPass = false;  // also when the program ends inside the pass
+    }
+  } passEnd{outermost};
   // A view may ask for another pass while it updates; a few rounds settle it.
   for (int round = 0; round < 4; ++round) {
     bool any = false;
-    for (ns::Window* w : sim::visibleWindows()) {
+    listVisibleWindows(list);
+    for (ns::Window* w : list) {
       auto view = w->contentView();
       if (!view || !view->needsDisplay()) continue;
       any = true;
@@ -291,13 +322,13 @@ void resetWindows(bool) {
 
 std::vector<ns::Window*> windows() {
   std::vector<ns::Window*> out = server().order;
-  std::stable_sort(out.begin(), out.end(), [](ns::Window* a, ns::Window* b) { return a->level() < b->level(); });
+  sortByLevel(out);
   return out;
 }
 
 std::vector<ns::Window*> visibleWindows() {
-  auto out = windows();
-  std::erase_if(out, [](ns::Window* w) { return !w->isVisible(); });
+  std::vector<ns::Window*> out;
+  listVisibleWindows(out);
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/display.h"
 #include "engine/input.h"
 #include "engine/settings.h"
+#include "services/updater.h"
 #include "support/app_fixture.h"
 #include "tests/support/local_server.h"
 
@@ -133,6 +134,18 @@ TEST_F(AppTest, TheLaunchChecksForAnUpdateAndTheMenuAnnouncesIt) {
   EXPECT_EQ(menuItem("⬆ Mettre à jour (v1.0.1)")->image()->name(), "arrow.down.circle");
   ASSERT_TRUE(choose("⬆ Mettre à jour (v1.0.1)"));
   EXPECT_EQ(sim::openedURLs(), std::vector<std::string>{"https://orvessa.com/1.0.1.dmg"});
+}
+
+TEST_F(AppTest, ALongVersionIsShownShortened) {
+  sim::LocalServer server{ORVESSA_UPDATE_HOST};
+  server.serve();
+  const std::string version = "2." + std::string(200'000, '1');
+  server.reply(R"({"version":")" + version + R"("})");
+  start();
+  const auto titles = menuTitles();
+  ASSERT_GE(titles.size(), 2u);
+  EXPECT_EQ(titles[1], "⬆ Mettre à jour (v2." + std::string(61, '1') + "…)");
+  EXPECT_EQ(updater->latest(), version) << "the checker keeps it whole";
 }
 
 TEST_F(AppTest, WithNoNewerVersionKnownThereIsNoUpdateLine) {

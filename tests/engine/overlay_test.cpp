@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "engine/display.h"
@@ -165,16 +166,48 @@ TEST_F(OverlayTest, SwitchingTheSettingOffHidesItAndOnShowsItAgainWithTheSameWin
   EXPECT_EQ(feedbackWin, first);
 }
 
+// A frame does not look the screen up: it is resolved again after each event that can
+// change it, in either form. After each, the next frame covers what a fresh look-up gives.
 TEST_F(OverlayTest, TheWindowFollowsTheTargetScreenWithTheNextFrame) {
   updateFeedback({});
-  store().set(PREF_TARGET, displayKey(1));
-  updateFeedback({});
-  EXPECT_TRUE(cg::rectEqualToRect(feedbackWin->frame(), {{0, 0}, {1512, 982}}));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"a target chosen by the program", [this] {
+         store().set(PREF_TARGET, displayKey(1));
+         refreshTarget();
+       }},
+      {"a target written from outside, once its change is told", [this] {
+         store().set(PREF_TARGET, displayKey(2));
+         sim::runPending();
+       }},
+      {"the target moved", [] { sim::changeDisplay(externalDisplay(2, {{-1920, 0}, {1920, 1080}})); }},
+      {"the target unplugged: the main display", [] { sim::removeDisplay(2); }},
+      {"another display plugged in: the first external one",
+       [] { sim::addDisplay(externalDisplay(3, {{1512, 0}, {2560, 1440}})); }},
+      {"it became the main display, from which screens are placed", [] {
+         auto d = externalDisplay(3, {{1512, 0}, {2560, 1440}});
+         d.main = true;
+         sim::changeDisplay(d);
+       }},
+  };
+  for (const auto& step : steps) {
+    const cg::Rect before = feedbackWin->frame();
+    step.change();
+    updateFeedback({});
+    const auto screen = targetNSScreen();
+    ASSERT_TRUE(screen) << step.what;
+    EXPECT_TRUE(cg::rectEqualToRect(feedbackWin->frame(), screen->frame)) << step.what;
+    EXPECT_FALSE(cg::rectEqualToRect(feedbackWin->frame(), before)) << step.what << ": the screen changed";
+  }
   // Without any display the window keeps the frame it had.
+  const cg::Rect last = feedbackWin->frame();
   sim::removeDisplay(1);
-  sim::removeDisplay(2);
+  sim::removeDisplay(3);
   updateFeedback({{1, 1, 0}});
-  EXPECT_TRUE(cg::rectEqualToRect(feedbackWin->frame(), {{0, 0}, {1512, 982}}));
+  EXPECT_TRUE(cg::rectEqualToRect(feedbackWin->frame(), last));
   EXPECT_EQ(feedbackView->pts().size(), 1u);
 }
 

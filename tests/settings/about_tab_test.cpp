@@ -90,6 +90,28 @@ TEST_F(AboutTabTest, ACheckStartedHereShowsCheckingUntilItsOutcome) {
   EXPECT_EQ(server.requests(), 3);
 }
 
+TEST_F(AboutTabTest, AReplysLongTextsShowShortenedWhileTheCheckerKeepsThemWhole) {
+  sim::LocalServer server{ORVESSA_UPDATE_HOST};
+  server.serve();
+  const std::string version = "2." + std::string(200'000, '1');  // newer: its second piece reads 0
+  std::string notes, escaped;
+  for (int i = 0; i < 120'000; ++i) {
+    notes += "Corrections et améliorations.\n";
+    escaped += "Corrections et améliorations.\\n";
+  }
+  server.reply(R"({"version":")" + version + R"(","notes":")" + escaped + R"("})");
+  openTab("About", "en");
+  control("Check for updates", "button").press();
+  sim::runPending();
+  EXPECT_EQ(updater->latest(), version);
+  EXPECT_EQ(updater->notes(), notes);
+  std::string nineteen;
+  for (int i = 0; i < 19; ++i) nineteen += "Corrections et améliorations.\n";
+  EXPECT_EQ(updates(), (std::vector<std::string>{"label Version 2." + std::string(61, '1') + "… available",
+                                                 "text " + nineteen + "Corrections et améliorations.…",
+                                                 "button Download update", "button Check for updates"}));
+}
+
 TEST_F(AboutTabTest, TheHeaderTheLinksAndTheLanguagePickerWhichRelabelsEveryViewAtOnce) {
   openTab("Infos", "fr");
   EXPECT_EQ(control("v" + APP_VERSION).role, "text");
