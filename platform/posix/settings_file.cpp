@@ -162,7 +162,8 @@ class FileStore final : public defaults::Store {
             return true;
           },
           false);
-      if (j.is_discarded()) {
+      // The parser takes a NUL byte for the end of its input; no JSON text holds one.
+      if (j.is_discarded() || text->find('\0') != std::string::npos) {
         problem = "is not valid JSON";
       } else if (tooDeep) {
         problem = "nests values too deeply";

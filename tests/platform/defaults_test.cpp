@@ -125,7 +125,9 @@ TEST_F(DefaultsTest, TextThatIsNotUtf8IsStoredAndWrittenBackWithReplacementChara
 TEST_F(DefaultsTest, ACorruptFileIsKeptAsideReportedOnceAndTheStoreStartsEmpty) {
   // Nested deeper than the store takes (writing it back would recurse that deep).
   const std::string deep = R"({"n": 3, "deep": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
-  for (const std::string& text : {std::string("{not json"), std::string("[1, 2, 3]"), deep}) {
+  using namespace std::string_literals;
+  const std::string afterNul = "{\"scrollGain\":0.7}\0{\"inertia\":false,\"lang\":\"en\"}"s;
+  for (const std::string& text : {"{not json"s, "[1, 2, 3]"s, deep, afterNul}) {
     SCOPED_TRACE(text.substr(0, 24));
     sim::reset();
     writeFile(text);
