@@ -23,9 +23,9 @@ bool createFolder(const std::string& path) {
   return std::filesystem::is_directory(path, ec);
 }
 
-bool removeFile(const std::string& path) {
+bool removeItem(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::remove(path, ec);
+  return std::filesystem::remove_all(path, ec) > 0 && !ec;
 }
 
 bool writeFileAtomic(const std::string& path, std::string_view contents) {
