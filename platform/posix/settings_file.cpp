@@ -11,6 +11,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "platform/posix/utf8.h"
 #include "platform/system.h"
 
 namespace {
@@ -73,20 +74,32 @@ defaults::Value decode(const json& j) {
   return defaults::Opaque{j.dump()};
 }
 
+// The store holds valid UTF-8 only, so that what a reader gets, what the change note
+// shows and what the file keeps are the same text.
+std::string_view validKey(std::string_view key, std::string& repaired) {
+  if (posix::isValidUTF8(key)) return key;
+  repaired = posix::validUTF8(key);
+  return repaired;
+}
+
+void repair(defaults::Value& value) {
+  if (auto s = std::get_if<std::string>(&value); s && !posix::isValidUTF8(*s)) *s = posix::validUTF8(*s);
+}
+
 class FileStore final : public defaults::Store {
  public:
   FileStore(std::string path, posix::SettingsHost host) : path_(std::move(path)), host_(std::move(host)) { load(); }
 
-  bool has(std::string_view key) const override { return values_.find(key) != values_.end(); }
+  bool has(std::string_view key) const override { return find(key) != values_.end(); }
 
   std::optional<defaults::Value> object(std::string_view key) const override {
-    auto it = values_.find(key);
+    auto it = find(key);
     if (it == values_.end()) return std::nullopt;
     return it->second;
   }
 
   double doubleForKey(std::string_view key) const override {
-    auto it = values_.find(key);
+    auto it = find(key);
     if (it == values_.end()) return 0;
     const auto& v = it->second;
     if (auto d = std::get_if<double>(&v)) return *d;
@@ -96,7 +109,7 @@ class FileStore final : public defaults::Store {
   }
 
   bool boolForKey(std::string_view key) const override {
-    auto it = values_.find(key);
+    auto it = find(key);
     if (it == values_.end()) return false;
     const auto& v = it->second;
     if (auto b = std::get_if<bool>(&v)) return *b;
@@ -106,7 +119,7 @@ class FileStore final : public defaults::Store {
   }
 
   std::optional<std::string> stringForKey(std::string_view key) const override {
-    auto it = values_.find(key);
+    auto it = find(key);
     if (it == values_.end()) return std::nullopt;
     const auto& v = it->second;
     if (auto s = std::get_if<std::string>(&v)) return *s;
@@ -116,12 +129,17 @@ class FileStore final : public defaults::Store {
   }
 
   void set(std::string_view key, defaults::Value value) override {
+    std::string repaired;
+    key = validKey(key, repaired);
+    repair(value);
     auto it = values_.insert_or_assign(std::string(key), std::move(value)).first;
     tell(key, it->second);
     changed();
   }
 
   void remove(std::string_view key) override {
+    std::string repaired;
+    key = validKey(key, repaired);
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
     tell(key, std::nullopt);
@@ -216,9 +234,14 @@ class FileStore final : public defaults::Store {
     for (const auto& [k, v] : values_) j[k] = encode(v);
     auto slash = path_.rfind('/');
     if (slash != std::string::npos) sys::createFolder(path_.substr(0, slash));
-    // JSON carries only UTF-8: bytes that are not are written as U+FFFD rather than
-    // failing the write (and every later one).
+    // Opaque values come from parsed JSON and every text is valid UTF-8; should a byte
+    // slip through, it is written as U+FFFD rather than failing every later write.
     sys::writeFileAtomic(path_, j.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+  }
+
+  std::map<std::string, defaults::Value, std::less<>>::const_iterator find(std::string_view key) const {
+    std::string repaired;
+    return values_.find(validKey(key, repaired));
   }
 
   std::string path_;

@@ -1,6 +1,8 @@
 // The settings store kept in a JSON file, for the backend that offers it as the
 // standard store (defaults::Store::standard). The file is read when the store opens;
 // a file that holds no settings is set aside, or left alone when it cannot be moved.
+// Texts (keys too) are kept as valid UTF-8, ill-formed bytes becoming U+FFFD as
+// they are written.
 #pragma once
 
 #include <functional>

@@ -113,13 +113,48 @@ TEST_F(DefaultsTest, UnknownKindsAreKeptAndWrittenBack) {
   EXPECT_EQ(store().doubleForKey("n"), 4);
 }
 
-TEST_F(DefaultsTest, TextThatIsNotUtf8IsStoredAndWrittenBackWithReplacementCharacters) {
-  store().set("name", std::string("caf\xe9"));
+TEST_F(DefaultsTest, IllFormedUtf8IsRepairedAsItIsWrittenSoThatReadsTheNoteAndTheFileAgree) {
+  // U+FFFD for each longest start of a sequence that could have been valid, else for one byte.
+  auto fffd = [](int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += "\xef\xbf\xbd";
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::string written, kept;
+  };
+  const Case cases[] = {
+      {"a Latin-1 letter", "caf\xe9", "caf" + fffd(1)},
+      {"a sequence cut off before a letter", "\xe2\x82" "A", fffd(1) + "A"},
+      {"a sequence cut off at the end", "ok\xf0\x9f\x98", "ok" + fffd(1)},
+      {"a lone continuation byte", "a\x80" "b", "a" + fffd(1) + "b"},
+      {"an overlong slash", "\xc0\xaf", fffd(2)},
+      {"an encoded surrogate", "\xed\xa0\x80", fffd(3)},
+      {"a code point past U+10FFFF", "\xf4\x90\x80\x80", fffd(4)},
+      {"valid text with a NUL", std::string("\xc3\x89" "cran \xf0\x9f\x91\x86 \0!", 13),
+       std::string("\xc3\x89" "cran \xf0\x9f\x91\x86 \0!", 13)},
+  };
+  std::vector<std::string> notes;
+  sim::setDefaultsSink([&notes](std::string_view, const std::optional<Value>& v) {
+    notes.push_back(v ? std::get<std::string>(*v) : "(removed)");
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    notes.clear();
+    store().set("name", c.written);
+    EXPECT_EQ(store().stringForKey("name"), c.kept);
+    EXPECT_EQ(notes, std::vector<std::string>{c.kept});
+    sim::setHome(sys::homeFolder());  // read back from the file
+    EXPECT_EQ(store().stringForKey("name"), c.kept);
+  }
+  sim::setDefaultsSink(nullptr);
   store().set("key\xff", 1.0);
-  EXPECT_EQ(store().stringForKey("name"), "caf\xe9") << "this run reads what was written";
-  sim::setHome(sys::homeFolder());
-  EXPECT_EQ(store().stringForKey("name"), "caf\xef\xbf\xbd");
-  EXPECT_EQ(store().doubleForKey("key\xef\xbf\xbd"), 1);
+  EXPECT_EQ(store().keys(), (std::vector<std::string>{"key" + fffd(1), "name"}));
+  EXPECT_EQ(store().doubleForKey("key\xff"), 1) << "a key is repaired when read too";
+  store().remove("key\xfe");
+  EXPECT_EQ(store().keys(), std::vector<std::string>{"name"});
+  EXPECT_TRUE(sim::stderrLines().empty());
 }
 
 TEST_F(DefaultsTest, ACorruptFileIsKeptAsideReportedOnceAndTheStoreStartsEmpty) {
