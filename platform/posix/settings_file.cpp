@@ -1,5 +1,5 @@
 // The settings store's file: the store's values as one JSON object, read when the
-// store opens, written again whole (atomically) at every change.
+// store opens, written again whole (atomically, by the writer thread) at every change.
 #include "platform/posix/settings_file.h"
 
 #include <algorithm>
@@ -7,10 +7,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "platform/posix/file_writer.h"
 #include "platform/posix/utf8.h"
 #include "platform/system.h"
 
@@ -86,9 +88,24 @@ void repair(defaults::Value& value) {
   if (auto s = std::get_if<std::string>(&value); s && !posix::isValidUTF8(*s)) *s = posix::validUTF8(*s);
 }
 
-class FileStore final : public defaults::Store {
+class FileStore final : public posix::SettingsFile {
  public:
-  FileStore(std::string path, posix::SettingsHost host) : path_(std::move(path)), host_(std::move(host)) { load(); }
+  FileStore(std::string path, posix::SettingsHost host)
+      : path_(std::move(path)),
+        host_(std::move(host)),
+        writer_(path_, [post = host_.post, weak = std::weak_ptr<FileStore*>(self_)](int error) {
+          // A failure is reported from the main queue, where the store lives.
+          if (error) post([weak] {
+            if (auto store = weak.lock()) (*store)->noteWriteOutcome((*store)->writer_.lastError());
+          });
+        }) {
+    load();
+  }
+
+  // The last change reaches the file before the store goes.
+  ~FileStore() override { noteWriteOutcome(writer_.flush()); }
+
+  void flush() override { noteWriteOutcome(writer_.flush()); }
 
   bool has(std::string_view key) const override { return find(key) != values_.end(); }
 
@@ -228,15 +245,29 @@ class FileStore final : public defaults::Store {
     }
   }
 
+  // The text is made here, the file written on the writer thread: the main thread
+  // never waits for the disk.
   void persist() {
     if (readOnly_) return;
+    if (writer_.lastError() == 0) failureReported_ = false;  // a later failure is news again
     json j = json::object();
     for (const auto& [k, v] : values_) j[k] = encode(v);
-    auto slash = path_.rfind('/');
-    if (slash != std::string::npos) sys::createFolder(path_.substr(0, slash));
     // Opaque values come from parsed JSON and every text is valid UTF-8; should a byte
     // slip through, it is written as U+FFFD rather than failing every later write.
-    sys::writeFileAtomic(path_, j.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+    writer_.write(j.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+  }
+
+  // A write that failed is reported once, until one succeeds; the values stay in
+  // memory and the next change writes them all again.
+  void noteWriteOutcome(int error) {
+    if (!error) {
+      failureReported_ = false;
+      return;
+    }
+    if (failureReported_) return;
+    failureReported_ = true;
+    host_.report("Settings file " + path_ + " cannot be written (" + std::strerror(error) +
+                 "); the settings are kept in memory and written again at the next change.\n");
   }
 
   std::map<std::string, defaults::Value, std::less<>>::const_iterator find(std::string_view key) const {
@@ -250,13 +281,16 @@ class FileStore final : public defaults::Store {
   std::map<ObserverToken, std::shared_ptr<std::function<void()>>> observers_;
   ObserverToken lastToken_ = 0;
   bool readOnly_ = false;
+  bool failureReported_ = false;
+  std::shared_ptr<FileStore*> self_ = std::make_shared<FileStore*>(this);  // for blocks on the main queue
+  posix::FileWriter writer_;  // last: it goes first, once flushed
 };
 
 }  // namespace
 
 namespace posix {
 
-std::unique_ptr<defaults::Store> openSettingsFile(std::string path, SettingsHost host) {
+std::unique_ptr<SettingsFile> openSettingsFile(std::string path, SettingsHost host) {
   return std::make_unique<FileStore>(std::move(path), std::move(host));
 }
 

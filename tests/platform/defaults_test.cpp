@@ -1,10 +1,15 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
+#include "platform/runloop.h"
 #include "platform/system.h"
 #include "support/sim_fixture.h"
 
@@ -230,6 +235,146 @@ INSTANTIATE_TEST_SUITE_P(
                                  std::ofstream(path + "/inside") << "x";
                                }}),
     [](const auto& row) { return row.param.rootReadsIt ? std::string("Mode000") : std::string("Folder"); });
+
+// What keeps a write of the settings file from reaching the disk, and its undoing.
+struct WriteFault {
+  const char* what;
+  bool rootWritesAnyway;
+  void (*make)(const std::string& path);
+  void (*undo)(const std::string& path);
+  friend void PrintTo(const WriteFault& f, std::ostream* os) { *os << f.what; }
+};
+
+std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+// The file the store writes before it renames it over the settings file.
+std::string temporaryOf(const std::string& path) { return path + ".tmp-" + std::to_string(::getpid()); }
+
+const WriteFault kWriteFaults[] = {
+    {"a full disk", false,
+     [](const std::string&) {
+       // Past the size limit a write fails as on a full disk (EFBIG, not the signal).
+       std::signal(SIGXFSZ, SIG_IGN);
+       rlimit small{8, RLIM_INFINITY};
+       ::setrlimit(RLIMIT_FSIZE, &small);
+     },
+     [](const std::string&) {
+       rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+       ::setrlimit(RLIMIT_FSIZE, &none);
+       std::signal(SIGXFSZ, SIG_DFL);
+     }},
+    {"a read-only folder", true, [](const std::string& path) { ::chmod(folderOf(path).c_str(), 0555); },
+     [](const std::string& path) { ::chmod(folderOf(path).c_str(), 0755); }},
+    {"a folder in the way of the temporary file", false,
+     [](const std::string& path) { std::filesystem::create_directory(temporaryOf(path)); },
+     [](const std::string& path) { std::filesystem::remove(temporaryOf(path)); }},
+};
+
+class WriteFaultTest : public DefaultsTest, public testing::WithParamInterface<WriteFault> {};
+
+TEST_P(WriteFaultTest, IsReportedOnceTheValuesStayAndTheNextWriteSavesThemAll) {
+  if (GetParam().rootWritesAnyway && ::geteuid() == 0) GTEST_SKIP() << "root writes despite " << GetParam().what;
+  store().set("a", 1.0);
+  sim::flushDefaults();
+  const auto before = sys::readFile(path());
+  ASSERT_TRUE(before);
+  const std::string line = "Settings file " + path() + " cannot be written (";
+  auto reports = [&] {
+    std::size_t n = 0;
+    for (const auto& l : sim::stderrLines()) n += l.starts_with(line);
+    return n;
+  };
+
+  GetParam().make(path());
+  store().set("a", 2.0);
+  store().set("b", std::string(64, 'x'));
+  sim::flushDefaults();
+  EXPECT_EQ(reports(), 1u);
+  ASSERT_EQ(sim::stderrLines().size(), 1u);
+  EXPECT_TRUE(sim::stderrLines()[0].ends_with(
+      "); the settings are kept in memory and written again at the next change."))
+      << sim::stderrLines()[0];
+  EXPECT_EQ(store().doubleForKey("a"), 2);
+  store().set("c", 3.0);
+  sim::flushDefaults();
+  sim::runPending();  // the writer's own word to the main queue adds nothing
+  EXPECT_EQ(reports(), 1u) << "once while the writes keep failing";
+  EXPECT_EQ(sys::readFile(path()), before) << "the old file stays whole";
+  EXPECT_FALSE(std::filesystem::is_regular_file(temporaryOf(path())));
+
+  GetParam().undo(path());
+  store().set("d", 4.0);
+  sim::flushDefaults();
+  EXPECT_EQ(reports(), 1u);
+  sim::setHome(sys::homeFolder());  // read the file again
+  EXPECT_EQ(store().doubleForKey("a"), 2);
+  EXPECT_EQ(store().stringForKey("b"), std::string(64, 'x'));
+  EXPECT_EQ(store().doubleForKey("c"), 3);
+  EXPECT_EQ(store().doubleForKey("d"), 4);
+
+  // A failure after a write that succeeded is news again.
+  GetParam().make(path());
+  store().set("e", std::string(64, 'y'));
+  sim::flushDefaults();
+  GetParam().undo(path());
+  EXPECT_EQ(reports(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriteFaultTest, testing::ValuesIn(kWriteFaults), [](const auto& row) {
+  std::string name;
+  for (const char* c = row.param.what; *c; ++c)
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  return name;
+});
+
+TEST_F(DefaultsTest, WithoutAFlushAFailedWriteIsReportedFromTheMainQueue) {
+  std::filesystem::remove_all(sys::homeFolder() + "/Library/Preferences");
+  std::ofstream(sys::homeFolder() + "/Library/Preferences") << "a file where the folder should be";
+  store().set("a", 1.0);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (sim::stderrLines().empty() && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    sim::runPending();
+  }
+  ASSERT_EQ(sim::stderrLines().size(), 1u);
+  EXPECT_TRUE(sim::stderrLines()[0].starts_with("Settings file " + path() + " cannot be written (Not a directory)"))
+      << sim::stderrLines()[0];
+  sim::flushDefaults();
+  EXPECT_EQ(sim::stderrLines().size(), 1u);
+}
+
+TEST_F(DefaultsTest, TheLastWriteReachesTheFileWhenTheProgramEnds) {
+  ASSERT_FALSE(launch().exited);
+  rl::async([this] {
+    for (int i = 1; i <= 500; ++i) store().set("n", double(i));
+    sys::exitProcess(0);
+  });
+  sim::runPending();
+  ASSERT_FALSE(sim::programRunning());
+  EXPECT_EQ(sys::readFile(path()), "{\n  \"n\": 500.0\n}\n");
+}
+
+TEST(HostedDefaults, TheLastWriteReachesTheFileWhenTheProcessExits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child runs this test again from its start: it finds the home folder made here.
+  const char* kHomeVariable = "ORVESSA_TEST_EXIT_HOME";
+  if (!std::getenv(kHomeVariable)) {
+    char tmpl[] = "/tmp/orvessa-exit-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    ::setenv(kHomeVariable, tmpl, 1);
+  }
+  const std::string home = std::getenv(kHomeVariable);
+  EXPECT_EXIT(
+      {
+        ::setenv("HOME", home.c_str(), 1);
+        sim::hostReal("com.orvessa.gestures", 0, nullptr);
+        for (int i = 1; i <= 500; ++i) defaults::Store::standard().set("n", double(i));
+        sys::exitProcess(3);
+      },
+      testing::ExitedWithCode(3), "");
+  EXPECT_EQ(sys::readFile(home + "/Library/Preferences/com.orvessa.gestures.json"), "{\n  \"n\": 500.0\n}\n");
+  ::unsetenv(kHomeVariable);
+  std::filesystem::remove_all(home);
+}
 
 TEST_F(DefaultsTest, EachWriteNotifiesEveryObserverOnceOnTheMainQueue) {
   int a = 0, b = 0;
