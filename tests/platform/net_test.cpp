@@ -134,6 +134,32 @@ TEST_F(Loader, ASilentServerFailsAfterTheTimeOut) {
   EXPECT_LT(took, 5.0);
 }
 
+TEST_F(Loader, AHeadTricklingInIsNotGivenUpWhileBytesKeepComing) {
+  // The status line alone takes longer than the time-out, which only silence may end.
+  server.reply(R"({"version":"1.0.1"})");
+  server.trickleHead(30);
+  sim::setLoaderTimeout(0.3);
+  EXPECT_EQ(fetch(), R"({"version":"1.0.1"})");
+}
+
+TEST_F(Loader, HostedForRealAResumeReturnsBeforeTheReply) {
+  char arg0[] = "orvessa";
+  char* argv[] = {arg0, nullptr};
+  sim::hostReal("com.orvessa.test", 1, argv);
+  server.serve();
+  server.silent();
+  sim::setLoaderTimeout(0.5);
+  std::atomic<bool> done{false};
+  net::Session::shared()
+      .dataTask(*net::makeURL(std::string("https://") + kHost + "/latest.json"),
+                [&done](std::optional<std::string>) { done = true; })
+      ->resume();
+  EXPECT_FALSE(done) << "resume() waited for the silent server's time-out";
+  EXPECT_EQ(sim::requestsInFlight(), 1);
+  sim::waitForRequests();
+  EXPECT_TRUE(done);
+}
+
 TEST_F(Loader, NothingLeavesTheMachine) {
   // Neither an unrouted name nor an address is looked up or connected to: the
   // request fails before any time-out could pass.
