@@ -2,6 +2,8 @@
 // atomically (posix::replaceFile), and goes back to sleep.
 #include "platform/posix/file_writer.h"
 
+#include <pthread.h>
+
 #include "platform/posix/files.h"
 #include "platform/system.h"
 
@@ -40,6 +42,7 @@ int FileWriter::lastError() {
 }
 
 void FileWriter::run() {
+  pthread_setname_np(pthread_self(), "file writer");
   std::unique_lock lock(m_);
   for (;;) {
     cv_.wait(lock, [&] { return waiting_ || stopping_; });

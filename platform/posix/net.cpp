@@ -1,5 +1,5 @@
-// The shared URL loader over libcurl: one background thread drives every transfer
-// and runs the completions. Requests are real HTTPS with verification on; the
+// The shared URL loader over libcurl: one background thread ("url loader") drives
+// every transfer and runs the completions, and sleeps while none is in flight. Requests are real HTTPS with verification on; the
 // backend that hosts the loader decides where host names lead (loopback, or nowhere).
 #include <arpa/inet.h>
 #include <curl/curl.h>
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <csignal>
 #include <cstddef>
@@ -228,6 +229,7 @@ class Worker {
     sigemptyset(&pipe);
     sigaddset(&pipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    pthread_setname_np(pthread_self(), "url loader");
     for (;;) {
       std::deque<Request> fresh;
       {
@@ -302,9 +304,10 @@ class Worker {
   }
 
   // Milliseconds to wait for activity, a new request or a wake-up: at most until
-  // the next time-out, and a second at the most.
+  // the next time-out (curl shortens it for its own timers). With nothing in flight
+  // the thread sleeps until a request wakes it.
   int untilNextTimeout() const {
-    auto wait = std::chrono::milliseconds(1000);
+    auto wait = std::chrono::milliseconds(INT_MAX);
     const auto now = Clock::now();
     for (const auto& [easy, t] : active_) {
       auto left = std::chrono::ceil<std::chrono::milliseconds>(t->lastActivity + t->timeout - now);

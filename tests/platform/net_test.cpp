@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -158,6 +160,30 @@ TEST_F(Loader, HostedForRealAResumeReturnsBeforeTheReply) {
   EXPECT_EQ(sim::requestsInFlight(), 1);
   sim::waitForRequests();
   EXPECT_TRUE(done);
+}
+
+// The voluntary context switches of this process's thread with that name, if there is one.
+std::optional<long> switchesOf(const std::string& threadName) {
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (!std::getline(comm, name) || name != threadName) continue;
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(line.find(':') + 1));
+  }
+  return std::nullopt;
+}
+
+TEST_F(Loader, ItsThreadSleepsWhileNoRequestIsInFlight) {
+  server.reply("{}");
+  ASSERT_EQ(fetch(), "{}");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // it goes back to sleep
+  const auto before = switchesOf("url loader");
+  ASSERT_TRUE(before);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(switchesOf("url loader"), before) << "it woke with nothing to do";
+  EXPECT_EQ(fetch(), "{}") << "and a request still wakes it";
 }
 
 TEST_F(Loader, NothingLeavesTheMachine) {
