@@ -12,6 +12,7 @@
 #include "platform/runloop.h"
 #include "platform/system.h"
 #include "support/sim_fixture.h"
+#include "support/test_name.h"
 
 namespace {
 
@@ -319,12 +320,8 @@ TEST_P(WriteFaultTest, IsReportedOnceTheValuesStayAndTheNextWriteSavesThemAll) {
   EXPECT_EQ(reports(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WriteFaultTest, testing::ValuesIn(kWriteFaults), [](const auto& row) {
-  std::string name;
-  for (const char* c = row.param.what; *c; ++c)
-    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, WriteFaultTest, testing::ValuesIn(kWriteFaults),
+                         [](const auto& row) { return testing_support::testName(row.param.what); });
 
 TEST_F(DefaultsTest, WithoutAFlushAFailedWriteIsReportedFromTheMainQueue) {
   std::filesystem::remove_all(sys::homeFolder() + "/Library/Preferences");

@@ -1,18 +1,22 @@
 // Real processes of the program: of two copies for one home folder, the second
-// one leaves at once.
+// one leaves at once, also where the lock's file cannot be had.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/test_name.h"
 
 extern char** environ;
 
@@ -63,6 +67,40 @@ std::string makeHome() {
   return mkdtemp(tmpl) ? std::string(tmpl) : std::string();
 }
 
+std::string lockFolder(const std::string& home) {
+  return home + "/Library/Application Support/com.orvessa.gestures";
+}
+
+// Where the copies' lock lives, and what happens to it while the first copy runs.
+struct Home {
+  const char* what;
+  bool rootWritesAnyway;
+  void (*before)(const std::string& home);
+  void (*meanwhile)(const std::string& home);
+  friend void PrintTo(const Home& h, std::ostream* os) { *os << h.what; }
+};
+
+void nothing(const std::string&) {}
+void fileInsteadOfFolder(const std::string& home) {
+  std::filesystem::remove_all(lockFolder(home));
+  std::filesystem::create_directories(home + "/Library/Application Support");
+  std::ofstream(lockFolder(home)) << "not a folder";
+}
+
+const Home kHomes[] = {
+    {"a home that can be written", false, nothing, nothing},
+    {"a file where the lock's folder should be", false, fileInsteadOfFolder, nothing},
+    {"a read-only folder above the lock's", true,
+     [](const std::string& home) {
+       std::filesystem::create_directories(home + "/Library/Application Support");
+       chmod((home + "/Library/Application Support").c_str(), 0555);
+     },
+     nothing},
+    {"the lock's folder made a file while the first copy runs", false, nothing, fileInsteadOfFolder},
+};
+
+std::string rowName(const testing::TestParamInfo<Home>& row) { return testing_support::testName(row.param.what); }
+
 // The children of a test and their home folders, ended, reaped and removed
 // however the test ends.
 struct Children {
@@ -73,17 +111,34 @@ struct Children {
       if (c.pid > 0 && kill(c.pid, SIGTERM) == 0) waitpid(c.pid, nullptr, 0);
       if (c.errFd >= 0) close(c.errFd);
     }
-    for (const auto& home : homes) std::filesystem::remove_all(home);
+    for (const auto& home : homes) {
+      std::error_code ec;
+      std::filesystem::permissions(home + "/Library/Application Support", std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ec);
+      std::filesystem::remove_all(home, ec);
+    }
   }
 };
 
-TEST(TwoProcesses, OfTwoCopiesStartedTogetherExactlyOneKeepsRunning) {
+class HomeTest : public testing::TestWithParam<Home> {
+ protected:
+  void SetUp() override {
+    if (GetParam().rootWritesAnyway && geteuid() == 0) GTEST_SKIP() << "root writes despite " << GetParam().what;
+  }
+};
+class StartedTogether : public HomeTest {};
+class StartedOneAfterTheOther : public HomeTest {};
+
+TEST_P(StartedTogether, OfTwoCopiesExactlyOneKeepsRunning) {
   constexpr int kTries = 20;
   constexpr int kPairs = 3;  // each pair with its own home folder, all at the same moment
   for (int attempt = 0; attempt < kTries; ++attempt) {
     SCOPED_TRACE("try " + std::to_string(attempt));
     Children children;
-    for (int p = 0; p < kPairs; ++p) children.homes.push_back(makeHome());
+    for (int p = 0; p < kPairs; ++p) {
+      children.homes.push_back(makeHome());
+      GetParam().before(children.homes.back());
+    }
     for (int p = 0; p < kPairs; ++p)
       for (int copy = 0; copy < 2; ++copy) children.all.push_back(start(children.homes[p], "--debug"));
     for (int p = 0; p < kPairs; ++p) {
@@ -111,33 +166,34 @@ TEST(TwoProcesses, OfTwoCopiesStartedTogetherExactlyOneKeepsRunning) {
   }
 }
 
-TEST(TwoProcesses, TheSecondCopyExitsWithStatusZeroAndNoOutput) {
-  char tmpl[] = "/tmp/orvessa-proc-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  std::string home = tmpl;
+TEST_P(StartedOneAfterTheOther, TheSecondCopyExitsWithStatusZeroAndNoOutput) {
+  Children children;
+  children.homes.push_back(makeHome());
+  const std::string& home = children.homes.back();
+  GetParam().before(home);
 
-  Child first = start(home, "--debug");
+  children.all.push_back(start(home, "--debug"));
+  const Child& first = children.all.back();
   ASSERT_GT(first.pid, 0);
-  std::string firstOut = readUntil(first.errFd, "DEBUG : touche l'écran", std::chrono::seconds(20));
-  ASSERT_NE(firstOut.find("DEBUG : touche l'écran, j'affiche les doigts détectés.\n"), std::string::npos)
-      << firstOut;
+  const std::string firstOut = readUntil(first.errFd, kReady, std::chrono::seconds(20));
+  ASSERT_NE(firstOut.find(kReady), std::string::npos) << firstOut;
+  GetParam().meanwhile(home);
 
-  Child second = start(home, "--debug");
+  children.all.push_back(start(home, "--debug"));
+  Child& second = children.all.back();
   ASSERT_GT(second.pid, 0);
-  std::string secondOut = readUntil(second.errFd, "", std::chrono::seconds(20));
+  const std::string secondOut = readUntil(second.errFd, "", std::chrono::seconds(20));
   int status = -1;
   ASSERT_EQ(waitpid(second.pid, &status, 0), second.pid);
+  second.pid = -1;
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(secondOut, "");
-
-  // The first copy is still running.
-  EXPECT_EQ(waitpid(first.pid, &status, WNOHANG), 0);
-  kill(first.pid, SIGTERM);
-  waitpid(first.pid, &status, 0);
-  close(first.errFd);
-  close(second.errFd);
-  std::filesystem::remove_all(home);
+  EXPECT_EQ(waitpid(children.all.front().pid, &status, WNOHANG), 0) << "the first copy is still running";
 }
+
+// What happens while the first copy runs matters only to copies started one after the other.
+INSTANTIATE_TEST_SUITE_P(Homes, StartedTogether, testing::ValuesIn(kHomes, kHomes + 3), rowName);
+INSTANTIATE_TEST_SUITE_P(Homes, StartedOneAfterTheOther, testing::ValuesIn(kHomes), rowName);
 
 }  // namespace
