@@ -12,6 +12,7 @@
 #include "platform/runloop.h"
 #include "platform/system.h"
 #include "support/sim_fixture.h"
+#include "support/read_only_folder.h"
 #include "support/test_name.h"
 
 namespace {
@@ -237,11 +238,11 @@ INSTANTIATE_TEST_SUITE_P(
                                }}),
     [](const auto& row) { return row.param.rootReadsIt ? std::string("Mode000") : std::string("Folder"); });
 
-// What keeps a write of the settings file from reaching the disk, and its undoing.
+// What keeps a write of the settings file from reaching the disk (false when it
+// cannot be made here), and its undoing.
 struct WriteFault {
   const char* what;
-  bool rootWritesAnyway;
-  void (*make)(const std::string& path);
+  bool (*make)(const std::string& path);
   void (*undo)(const std::string& path);
   friend void PrintTo(const WriteFault& f, std::ostream* os) { *os << f.what; }
 };
@@ -251,29 +252,28 @@ std::string folderOf(const std::string& path) { return path.substr(0, path.rfind
 std::string temporaryOf(const std::string& path) { return path + ".tmp-" + std::to_string(::getpid()); }
 
 const WriteFault kWriteFaults[] = {
-    {"a full disk", false,
+    {"a full disk",
      [](const std::string&) {
        // Past the size limit a write fails as on a full disk (EFBIG, not the signal).
        std::signal(SIGXFSZ, SIG_IGN);
        rlimit small{8, RLIM_INFINITY};
-       ::setrlimit(RLIMIT_FSIZE, &small);
+       return ::setrlimit(RLIMIT_FSIZE, &small) == 0;
      },
      [](const std::string&) {
        rlimit none{RLIM_INFINITY, RLIM_INFINITY};
        ::setrlimit(RLIMIT_FSIZE, &none);
        std::signal(SIGXFSZ, SIG_DFL);
      }},
-    {"a read-only folder", true, [](const std::string& path) { ::chmod(folderOf(path).c_str(), 0555); },
-     [](const std::string& path) { ::chmod(folderOf(path).c_str(), 0755); }},
-    {"a folder in the way of the temporary file", false,
-     [](const std::string& path) { std::filesystem::create_directory(temporaryOf(path)); },
+    {"a read-only folder", [](const std::string& path) { return testing_support::makeReadOnly(folderOf(path)); },
+     [](const std::string& path) { testing_support::makeWritable(folderOf(path)); }},
+    {"a folder in the way of the temporary file",
+     [](const std::string& path) { return std::filesystem::create_directory(temporaryOf(path)); },
      [](const std::string& path) { std::filesystem::remove(temporaryOf(path)); }},
 };
 
 class WriteFaultTest : public DefaultsTest, public testing::WithParamInterface<WriteFault> {};
 
 TEST_P(WriteFaultTest, IsReportedOnceTheValuesStayAndTheNextWriteSavesThemAll) {
-  if (GetParam().rootWritesAnyway && ::geteuid() == 0) GTEST_SKIP() << "root writes despite " << GetParam().what;
   store().set("a", 1.0);
   sim::flushDefaults();
   const auto before = sys::readFile(path());
@@ -285,7 +285,11 @@ TEST_P(WriteFaultTest, IsReportedOnceTheValuesStayAndTheNextWriteSavesThemAll) {
     return n;
   };
 
-  GetParam().make(path());
+  struct Undo {
+    std::string path;
+    ~Undo() { GetParam().undo(path); }  // also when an assertion ends the test
+  } undo{path()};
+  if (!GetParam().make(path())) GTEST_SKIP() << GetParam().what << " cannot be made here";
   store().set("a", 2.0);
   store().set("b", std::string(64, 'x'));
   sim::flushDefaults();
@@ -313,7 +317,7 @@ TEST_P(WriteFaultTest, IsReportedOnceTheValuesStayAndTheNextWriteSavesThemAll) {
   EXPECT_EQ(store().doubleForKey("d"), 4);
 
   // A failure after a write that succeeded is news again.
-  GetParam().make(path());
+  ASSERT_TRUE(GetParam().make(path()));
   store().set("e", std::string(64, 'y'));
   sim::flushDefaults();
   GetParam().undo(path());

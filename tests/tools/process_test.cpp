@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/read_only_folder.h"
 #include "support/test_name.h"
 
 extern char** environ;
@@ -71,32 +71,33 @@ std::string lockFolder(const std::string& home) {
   return home + "/Library/Application Support/com.orvessa.gestures";
 }
 
-// Where the copies' lock lives, and what happens to it while the first copy runs.
+// Where the copies' lock lives, and what happens to it while the first copy runs;
+// `before` is false when the home cannot be made so here.
 struct Home {
   const char* what;
-  bool rootWritesAnyway;
-  void (*before)(const std::string& home);
+  bool (*before)(const std::string& home);
   void (*meanwhile)(const std::string& home);
   friend void PrintTo(const Home& h, std::ostream* os) { *os << h.what; }
 };
 
-void nothing(const std::string&) {}
-void fileInsteadOfFolder(const std::string& home) {
+std::string applicationSupport(const std::string& home) { return home + "/Library/Application Support"; }
+bool fileInsteadOfFolder(const std::string& home) {
   std::filesystem::remove_all(lockFolder(home));
-  std::filesystem::create_directories(home + "/Library/Application Support");
-  std::ofstream(lockFolder(home)) << "not a folder";
+  std::filesystem::create_directories(applicationSupport(home));
+  return static_cast<bool>(std::ofstream(lockFolder(home)) << "not a folder");
 }
 
 const Home kHomes[] = {
-    {"a home that can be written", false, nothing, nothing},
-    {"a file where the lock's folder should be", false, fileInsteadOfFolder, nothing},
-    {"a read-only folder above the lock's", true,
+    {"a home that can be written", [](const std::string&) { return true; }, [](const std::string&) {}},
+    {"a file where the lock's folder should be", fileInsteadOfFolder, [](const std::string&) {}},
+    {"a read-only folder above the lock's",
      [](const std::string& home) {
-       std::filesystem::create_directories(home + "/Library/Application Support");
-       chmod((home + "/Library/Application Support").c_str(), 0555);
+       std::filesystem::create_directories(applicationSupport(home));
+       return testing_support::makeReadOnly(applicationSupport(home));
      },
-     nothing},
-    {"the lock's folder made a file while the first copy runs", false, nothing, fileInsteadOfFolder},
+     [](const std::string&) {}},
+    {"the lock's folder made a file while the first copy runs", [](const std::string&) { return true; },
+     [](const std::string& home) { fileInsteadOfFolder(home); }},
 };
 
 std::string rowName(const testing::TestParamInfo<Home>& row) { return testing_support::testName(row.param.what); }
@@ -113,21 +114,15 @@ struct Children {
     }
     for (const auto& home : homes) {
       std::error_code ec;
-      std::filesystem::permissions(home + "/Library/Application Support", std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ec);
+      if (std::filesystem::is_directory(applicationSupport(home), ec))
+        testing_support::makeWritable(applicationSupport(home));
       std::filesystem::remove_all(home, ec);
     }
   }
 };
 
-class HomeTest : public testing::TestWithParam<Home> {
- protected:
-  void SetUp() override {
-    if (GetParam().rootWritesAnyway && geteuid() == 0) GTEST_SKIP() << "root writes despite " << GetParam().what;
-  }
-};
-class StartedTogether : public HomeTest {};
-class StartedOneAfterTheOther : public HomeTest {};
+class StartedTogether : public testing::TestWithParam<Home> {};
+class StartedOneAfterTheOther : public testing::TestWithParam<Home> {};
 
 TEST_P(StartedTogether, OfTwoCopiesExactlyOneKeepsRunning) {
   constexpr int kTries = 20;
@@ -137,7 +132,7 @@ TEST_P(StartedTogether, OfTwoCopiesExactlyOneKeepsRunning) {
     Children children;
     for (int p = 0; p < kPairs; ++p) {
       children.homes.push_back(makeHome());
-      GetParam().before(children.homes.back());
+      if (!GetParam().before(children.homes.back())) GTEST_SKIP() << GetParam().what << " cannot be made here";
     }
     for (int p = 0; p < kPairs; ++p)
       for (int copy = 0; copy < 2; ++copy) children.all.push_back(start(children.homes[p], "--debug"));
@@ -170,7 +165,7 @@ TEST_P(StartedOneAfterTheOther, TheSecondCopyExitsWithStatusZeroAndNoOutput) {
   Children children;
   children.homes.push_back(makeHome());
   const std::string& home = children.homes.back();
-  GetParam().before(home);
+  if (!GetParam().before(home)) GTEST_SKIP() << GetParam().what << " cannot be made here";
 
   children.all.push_back(start(home, "--debug"));
   const Child& first = children.all.back();
