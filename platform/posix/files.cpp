@@ -55,7 +55,9 @@ bool removeItem(const std::string& path) {
   return std::filesystem::remove_all(path, ec) > 0 && !ec;
 }
 
-bool writeFileAtomic(const std::string& path, std::string_view contents) { return posix::replaceFile(path, contents) == 0; }
+bool writeFileAtomic(const std::string& path, std::string_view contents) {
+  return posix::replaceFile(path, contents) == 0;
+}
 
 std::optional<std::string> readFile(const std::string& path) {
   std::error_code ec;

@@ -1,6 +1,7 @@
 // The shared URL loader over libcurl: one background thread ("url loader") drives
-// every transfer and runs the completions, and sleeps while none is in flight. Requests are real HTTPS with verification on; the
-// backend that hosts the loader decides where host names lead (loopback, or nowhere).
+// every transfer and runs the completions, and sleeps while none is in flight.
+// Requests are real HTTPS with verification on; the backend that hosts the loader
+// decides where host names lead (loopback, or nowhere).
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <linux/tcp.h>  // tcp_info with the bytes received, which glibc's header lacks
@@ -119,7 +120,8 @@ struct Transfer {
   static curl_socket_t onOpenSocket(void* self, curlsocktype, curl_sockaddr* address) {
     const curl_socket_t fd = openLoopbackOnly(address);
     struct stat st {};
-    if (fd != CURL_SOCKET_BAD && ::fstat(fd, &st) == 0) static_cast<Transfer*>(self)->sockets.push_back({fd, st.st_ino, 0});
+    if (fd != CURL_SOCKET_BAD && ::fstat(fd, &st) == 0)
+      static_cast<Transfer*>(self)->sockets.push_back({fd, st.st_ino, 0});
     return fd;
   }
 
