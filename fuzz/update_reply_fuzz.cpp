@@ -1,23 +1,23 @@
-// Any reply body reads as an update file whose members are what a full JSON parse
-// finds at its top level, and gives one of the check's outcomes; the version
-// comparison it leads to is a strict order.
+// Any reply body reads as an update file whose members are what a strict parse of
+// all its bytes finds at its top level (by a reader of its own, not the library the
+// checker uses), and gives one of the check's outcomes; the version comparison it
+// leads to is a strict order.
 #include <cstddef>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "fuzz/strict_json.h"
 #include "services/updater.h"
 
 namespace {
 
-// The same members, read from the whole document.
-orvessa::UpdateFile readWhole(std::string_view body) {
-  const auto top = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+orvessa::UpdateFile readStrictly(std::string_view body) {
+  const auto top = strict_json::read(body);
   orvessa::UpdateFile file;
-  if (!top.is_object()) return file;
+  if (!top || !top->isObject) return file;
   auto text = [&](const char* key) {
-    auto it = top.find(key);
-    return it != top.end() && it->is_string() ? it->get<std::string>() : std::string();
+    auto it = top->members.find(key);
+    return it != top->members.end() && it->second ? *it->second : std::string();
   };
   return {text("version"), text("url"), text("notes")};
 }
@@ -27,8 +27,8 @@ orvessa::UpdateFile readWhole(std::string_view body) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view body(reinterpret_cast<const char*>(data), size);
   const auto file = orvessa::readUpdateFile(body);
-  const auto whole = readWhole(body);
-  if (file.version != whole.version || file.url != whole.url || file.notes != whole.notes) __builtin_trap();
+  const auto strict = readStrictly(body);
+  if (file.version != strict.version || file.url != strict.url || file.notes != strict.notes) __builtin_trap();
 
   // The outcome: "failed" for no version, else a newer release or "uptodate".
   const std::string_view running = "1.0";

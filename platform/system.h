@@ -20,7 +20,9 @@ void writeStderr(std::string_view utf8);
 
 bool fileExists(const std::string& path);
 bool createFolder(const std::string& path);  // with intermediate folders
-bool removeFile(const std::string& path);
+// Removes what is at the path, whatever it is: a folder with its content, a link (not
+// what it leads to).
+bool removeItem(const std::string& path);
 // Writes to a temporary file beside the target, then renames it over the target.
 bool writeFileAtomic(const std::string& path, std::string_view contents);
 std::optional<std::string> readFile(const std::string& path);

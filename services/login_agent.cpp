@@ -63,7 +63,7 @@ void installLoginAgent() {
     tool->waitUntilExit();
 }
 
-void removeLoginAgent() { sys::removeFile(AGENT_PLIST); }
+void removeLoginAgent() { sys::removeItem(AGENT_PLIST); }
 
 void relaunchApp() { sys::launchTask(sys::kServiceToolPath, {"kickstart", "-k", userDomain() + "/" + AGENT_LABEL}); }
 

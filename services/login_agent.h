@@ -11,7 +11,8 @@ bool loginEnabled();
 // Writes the agent file, then loads it with the service tool and waits for the tool.
 // Nothing is reported: a missing LaunchAgents folder simply leaves no file.
 void installLoginAgent();
-// Deletes the agent file; the loaded job stays until the user logs out.
+// Deletes what is at the agent path, whatever it is (a folder with its content too);
+// the loaded job stays until the user logs out.
 void removeLoginAgent();
 // Asks the service manager to kill the agent's job and start it again; returns at once.
 void relaunchApp();

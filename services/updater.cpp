@@ -64,8 +64,11 @@ UpdateFile readUpdateFile(std::string_view body) {
   const json::parser_callback_t topLevelOnly = [](int depth, json::parse_event_t event, json&) {
     return depth == 0 || (depth == 1 && (event == json::parse_event_t::key || event == json::parse_event_t::value));
   };
-  const json top = json::parse(body.begin(), body.end(), topLevelOnly, /*allow_exceptions=*/false);
   UpdateFile file;
+  // The parser takes a NUL byte for the end of its input, so that what follows one
+  // would go unread; no JSON text holds one.
+  if (body.find('\0') != std::string_view::npos) return file;
+  const json top = json::parse(body.begin(), body.end(), topLevelOnly, /*allow_exceptions=*/false);
   if (!top.is_object()) return file;
   auto text = [&](const char* key) {
     auto it = top.find(key);

@@ -3,12 +3,39 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/posix/files.h"
 #include "platform/system.h"
+
+namespace posix {
+
+int replaceFile(const std::string& path, std::string_view contents) {
+  const std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  int error = 0;
+  for (const char* p = contents.data(); p < contents.data() + contents.size();) {
+    const ssize_t n = ::write(fd, p, static_cast<std::size_t>(contents.data() + contents.size() - p));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      break;
+    }
+    p += n;
+  }
+  if (!error && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && !error) error = errno;
+  if (!error && std::rename(tmp.c_str(), path.c_str()) != 0) error = errno;
+  if (error) ::unlink(tmp.c_str());
+  return error;
+}
+
+}  // namespace posix
 
 namespace sys {
 
@@ -23,34 +50,13 @@ bool createFolder(const std::string& path) {
   return std::filesystem::is_directory(path, ec);
 }
 
-bool removeFile(const std::string& path) {
+bool removeItem(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::remove(path, ec);
+  return std::filesystem::remove_all(path, ec) > 0 && !ec;
 }
 
 bool writeFileAtomic(const std::string& path, std::string_view contents) {
-  std::string tmp = path + ".tmp-" + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const char* p = contents.data();
-  std::size_t left = contents.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return true;
+  return posix::replaceFile(path, contents) == 0;
 }
 
 std::optional<std::string> readFile(const std::string& path) {

@@ -17,7 +17,8 @@ namespace posix {
 void routeHost(const std::string& host, int port);
 // The loader trusts only the certificates in this PEM file; empty: the system's CA bundle.
 void setCAFile(const std::string& path);
-// Seconds a request may stay silent before it fails (net::Session::kTimeout at first).
+// Seconds a request may go without a byte coming or going (counted on its sockets,
+// whatever the bytes carry) before it fails (net::Session::kTimeout at first).
 void setLoaderTimeout(double seconds);
 // Runs on the thread that resumed a request, once the request is on its way to the
 // loader's thread, without the loader's lock.

@@ -1,16 +1,21 @@
-// The shared URL loader over libcurl: one background thread drives every transfer
-// and runs the completions. Requests are real HTTPS with verification on; the
-// backend that hosts the loader decides where host names lead (loopback, or nowhere).
+// The shared URL loader over libcurl: one background thread ("url loader") drives
+// every transfer and runs the completions, and sleeps while none is in flight.
+// Requests are real HTTPS with verification on; the backend that hosts the loader
+// decides where host names lead (loopback, or nowhere).
 #include <arpa/inet.h>
 #include <curl/curl.h>
+#include <linux/tcp.h>  // tcp_info with the bytes received, which glibc's header lacks
 #include <netinet/in.h>
 #include <pthread.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -64,7 +69,7 @@ Net& state() {
 }
 
 // Only loopback addresses get a socket: the last guard that nothing leaves the machine.
-curl_socket_t openLoopbackOnly(void*, curlsocktype, curl_sockaddr* address) {
+curl_socket_t openLoopbackOnly(curl_sockaddr* address) {
   bool loopback = false;
   if (address->family == AF_INET && address->addrlen >= sizeof(sockaddr_in)) {
     sockaddr_in in;
@@ -88,7 +93,14 @@ struct Transfer {
   bool tooLarge = false;
   Clock::time_point lastActivity;
   Clock::duration timeout{};
-  curl_off_t down = 0, up = 0;
+  // The sockets it opened, each known by its inode (a closed one's number may come
+  // back for another socket), with the bytes received and sent on it so far.
+  struct Socket {
+    curl_socket_t fd;
+    ino_t inode;
+    std::uint64_t moved;
+  };
+  std::vector<Socket> sockets;
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
@@ -105,16 +117,30 @@ struct Transfer {
     t->body.append(data, n);
     return n;
   }
-  static std::size_t onHeader(char*, std::size_t, std::size_t n, void* self) {
-    static_cast<Transfer*>(self)->lastActivity = Clock::now();
-    return n;
+  static curl_socket_t onOpenSocket(void* self, curlsocktype, curl_sockaddr* address) {
+    const curl_socket_t fd = openLoopbackOnly(address);
+    struct stat st {};
+    if (fd != CURL_SOCKET_BAD && ::fstat(fd, &st) == 0)
+      static_cast<Transfer*>(self)->sockets.push_back({fd, st.st_ino, 0});
+    return fd;
   }
-  static int onProgress(void* self, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up) {
-    auto* t = static_cast<Transfer*>(self);
-    if (down != t->down || up != t->up) t->lastActivity = Clock::now();
-    t->down = down;
-    t->up = up;
-    return 0;
+
+  // Any byte that comes or goes counts as activity, whatever it carries (the TLS
+  // handshake, a header trickling in, the body), before a whole line or record is there.
+  void noteTraffic(Clock::time_point now) {
+    std::erase_if(sockets, [&](Socket& s) {
+      struct stat st {};
+      if (::fstat(s.fd, &st) != 0 || st.st_ino != s.inode) return true;  // closed
+      tcp_info info{};
+      socklen_t length = sizeof info;
+      if (::getsockopt(s.fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+          length < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
+        return false;
+      const std::uint64_t moved = info.tcpi_bytes_received + info.tcpi_bytes_acked;
+      if (moved != s.moved) lastActivity = now;
+      s.moved = moved;
+      return false;
+    });
   }
 };
 
@@ -140,7 +166,8 @@ std::unique_ptr<Transfer> makeTransfer(const Request& r) {
     curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
   }
   curl_easy_setopt(e, CURLOPT_CONNECT_TO, t->connectTo);
-  curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, openLoopbackOnly);
+  curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, Transfer::onOpenSocket);
+  curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, t.get());
   curl_easy_setopt(e, CURLOPT_PROXY, "");  // no proxy from the environment
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   // Routes and servers change between worlds: nothing of one request serves the next.
@@ -149,11 +176,6 @@ std::unique_ptr<Transfer> makeTransfer(const Request& r) {
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Transfer::onBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, Transfer::onHeader);
-  curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, Transfer::onProgress);
-  curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
-  curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
   return t;
 }
 
@@ -209,6 +231,7 @@ class Worker {
     sigemptyset(&pipe);
     sigaddset(&pipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    pthread_setname_np(pthread_self(), "url loader");
     for (;;) {
       std::deque<Request> fresh;
       {
@@ -270,6 +293,7 @@ class Worker {
     const auto now = Clock::now();
     std::vector<std::uint64_t> failed;
     for (auto it = active_.begin(); it != active_.end();) {
+      it->second->noteTraffic(now);
       if (now - it->second->lastActivity < it->second->timeout) {
         ++it;
         continue;
@@ -282,9 +306,10 @@ class Worker {
   }
 
   // Milliseconds to wait for activity, a new request or a wake-up: at most until
-  // the next time-out, and a second at the most.
+  // the next time-out (curl shortens it for its own timers). With nothing in flight
+  // the thread sleeps until a request wakes it.
   int untilNextTimeout() const {
-    auto wait = std::chrono::milliseconds(1000);
+    auto wait = std::chrono::milliseconds(INT_MAX);
     const auto now = Clock::now();
     for (const auto& [easy, t] : active_) {
       auto left = std::chrono::ceil<std::chrono::milliseconds>(t->lastActivity + t->timeout - now);

@@ -1,5 +1,5 @@
 // The settings store's file: the store's values as one JSON object, read when the
-// store opens, written again whole (atomically) at every change.
+// store opens, written again whole (atomically, by the writer thread) at every change.
 #include "platform/posix/settings_file.h"
 
 #include <algorithm>
@@ -7,10 +7,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "platform/posix/file_writer.h"
+#include "platform/posix/utf8.h"
 #include "platform/system.h"
 
 namespace {
@@ -73,20 +76,47 @@ defaults::Value decode(const json& j) {
   return defaults::Opaque{j.dump()};
 }
 
-class FileStore final : public defaults::Store {
- public:
-  FileStore(std::string path, posix::SettingsHost host) : path_(std::move(path)), host_(std::move(host)) { load(); }
+// The store holds valid UTF-8 only, so that what a reader gets, what the change note
+// shows and what the file keeps are the same text.
+std::string_view validKey(std::string_view key, std::string& repaired) {
+  if (posix::isValidUTF8(key)) return key;
+  repaired = posix::validUTF8(key);
+  return repaired;
+}
 
-  bool has(std::string_view key) const override { return values_.find(key) != values_.end(); }
+void repair(defaults::Value& value) {
+  if (auto s = std::get_if<std::string>(&value); s && !posix::isValidUTF8(*s)) *s = posix::validUTF8(*s);
+}
+
+class FileStore final : public posix::SettingsFile {
+ public:
+  FileStore(std::string path, posix::SettingsHost host)
+      : path_(std::move(path)),
+        host_(std::move(host)),
+        writer_(path_, [post = host_.post, weak = std::weak_ptr<FileStore*>(self_)](int error) {
+          // A failure is reported from the main queue, where the store lives.
+          if (error) post([weak] {
+            if (auto store = weak.lock()) (*store)->noteWriteOutcome((*store)->writer_.lastError());
+          });
+        }) {
+    load();
+  }
+
+  // The last change reaches the file before the store goes.
+  ~FileStore() override { noteWriteOutcome(writer_.flush()); }
+
+  void flush() override { noteWriteOutcome(writer_.flush()); }
+
+  bool has(std::string_view key) const override { return find(key) != values_.end(); }
 
   std::optional<defaults::Value> object(std::string_view key) const override {
-    auto it = values_.find(key);
+    auto it = find(key);
     if (it == values_.end()) return std::nullopt;
     return it->second;
   }
 
   double doubleForKey(std::string_view key) const override {
-    auto it = values_.find(key);
+    auto it = find(key);
     if (it == values_.end()) return 0;
     const auto& v = it->second;
     if (auto d = std::get_if<double>(&v)) return *d;
@@ -96,7 +126,7 @@ class FileStore final : public defaults::Store {
   }
 
   bool boolForKey(std::string_view key) const override {
-    auto it = values_.find(key);
+    auto it = find(key);
     if (it == values_.end()) return false;
     const auto& v = it->second;
     if (auto b = std::get_if<bool>(&v)) return *b;
@@ -106,7 +136,7 @@ class FileStore final : public defaults::Store {
   }
 
   std::optional<std::string> stringForKey(std::string_view key) const override {
-    auto it = values_.find(key);
+    auto it = find(key);
     if (it == values_.end()) return std::nullopt;
     const auto& v = it->second;
     if (auto s = std::get_if<std::string>(&v)) return *s;
@@ -116,12 +146,17 @@ class FileStore final : public defaults::Store {
   }
 
   void set(std::string_view key, defaults::Value value) override {
+    std::string repaired;
+    key = validKey(key, repaired);
+    repair(value);
     auto it = values_.insert_or_assign(std::string(key), std::move(value)).first;
     tell(key, it->second);
     changed();
   }
 
   void remove(std::string_view key) override {
+    std::string repaired;
+    key = validKey(key, repaired);
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
     tell(key, std::nullopt);
@@ -162,7 +197,8 @@ class FileStore final : public defaults::Store {
             return true;
           },
           false);
-      if (j.is_discarded()) {
+      // The parser takes a NUL byte for the end of its input; no JSON text holds one.
+      if (j.is_discarded() || text->find('\0') != std::string::npos) {
         problem = "is not valid JSON";
       } else if (tooDeep) {
         problem = "nests values too deeply";
@@ -209,15 +245,34 @@ class FileStore final : public defaults::Store {
     }
   }
 
+  // The text is made here, the file written on the writer thread: the main thread
+  // never waits for the disk.
   void persist() {
     if (readOnly_) return;
+    if (writer_.lastError() == 0) failureReported_ = false;  // a later failure is news again
     json j = json::object();
     for (const auto& [k, v] : values_) j[k] = encode(v);
-    auto slash = path_.rfind('/');
-    if (slash != std::string::npos) sys::createFolder(path_.substr(0, slash));
-    // JSON carries only UTF-8: bytes that are not are written as U+FFFD rather than
-    // failing the write (and every later one).
-    sys::writeFileAtomic(path_, j.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+    // Opaque values come from parsed JSON and every text is valid UTF-8; should a byte
+    // slip through, it is written as U+FFFD rather than failing every later write.
+    writer_.write(j.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+  }
+
+  // A write that failed is reported once, until one succeeds; the values stay in
+  // memory and the next change writes them all again.
+  void noteWriteOutcome(int error) {
+    if (!error) {
+      failureReported_ = false;
+      return;
+    }
+    if (failureReported_) return;
+    failureReported_ = true;
+    host_.report("Settings file " + path_ + " cannot be written (" + std::strerror(error) +
+                 "); the settings are kept in memory and written again at the next change.\n");
+  }
+
+  std::map<std::string, defaults::Value, std::less<>>::const_iterator find(std::string_view key) const {
+    std::string repaired;
+    return values_.find(validKey(key, repaired));
   }
 
   std::string path_;
@@ -226,13 +281,16 @@ class FileStore final : public defaults::Store {
   std::map<ObserverToken, std::shared_ptr<std::function<void()>>> observers_;
   ObserverToken lastToken_ = 0;
   bool readOnly_ = false;
+  bool failureReported_ = false;
+  std::shared_ptr<FileStore*> self_ = std::make_shared<FileStore*>(this);  // for blocks on the main queue
+  posix::FileWriter writer_;  // last: it goes first, once flushed
 };
 
 }  // namespace
 
 namespace posix {
 
-std::unique_ptr<defaults::Store> openSettingsFile(std::string path, SettingsHost host) {
+std::unique_ptr<SettingsFile> openSettingsFile(std::string path, SettingsHost host) {
   return std::make_unique<FileStore>(std::move(path), std::move(host));
 }
 

@@ -16,8 +16,8 @@ sim::DefaultsSink& defaultsSink() {
   return sink;
 }
 
-std::unique_ptr<defaults::Store>& standardStore() {
-  static std::unique_ptr<defaults::Store> store;
+std::unique_ptr<posix::SettingsFile>& standardStore() {
+  static std::unique_ptr<posix::SettingsFile> store;
   return store;
 }
 
@@ -56,4 +56,7 @@ void settingsHomeChanged() { standardStore().reset(); }
 
 namespace sim {
 void setDefaultsSink(DefaultsSink sink) { defaultsSink() = std::move(sink); }
+void flushDefaults() {
+  if (auto& store = standardStore()) store->flush();
+}
 }  // namespace sim

@@ -18,9 +18,10 @@ using posix::routeHost;
 using posix::setCAFile;
 using posix::setLoaderTimeout;
 
-// Virtual time waits for requests in flight before it moves on (after a reset), so
-// that a reply reaches the main queue at the virtual time its request started, and
-// outputs do not depend on the network's speed. Off, the main queue runs while
+// Virtual time waits for requests in flight before it moves on (after the reset of a
+// simulated world; never in the program hosted for real), so that a reply reaches the
+// main queue at the virtual time its request started, and outputs do not depend on
+// the network's speed. Off, the main queue runs while
 // requests are in flight, as it does on the real clock.
 void setTimeWaitsForRequests(bool waits);
 // Returns once no request is in flight and no completion is running (real time).

@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -132,6 +134,56 @@ TEST_F(Loader, ASilentServerFailsAfterTheTimeOut) {
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(took, 0.3);
   EXPECT_LT(took, 5.0);
+}
+
+TEST_F(Loader, AHeadTricklingInIsNotGivenUpWhileBytesKeepComing) {
+  // The status line alone takes longer than the time-out, which only silence may end.
+  server.reply(R"({"version":"1.0.1"})");
+  server.trickleHead(30);
+  sim::setLoaderTimeout(0.3);
+  EXPECT_EQ(fetch(), R"({"version":"1.0.1"})");
+}
+
+TEST_F(Loader, HostedForRealAResumeReturnsBeforeTheReply) {
+  char arg0[] = "orvessa";
+  char* argv[] = {arg0, nullptr};
+  sim::hostReal("com.orvessa.test", 1, argv);
+  server.serve();
+  server.silent();
+  sim::setLoaderTimeout(0.5);
+  std::atomic<bool> done{false};
+  net::Session::shared()
+      .dataTask(*net::makeURL(std::string("https://") + kHost + "/latest.json"),
+                [&done](std::optional<std::string>) { done = true; })
+      ->resume();
+  EXPECT_FALSE(done) << "resume() waited for the silent server's time-out";
+  EXPECT_EQ(sim::requestsInFlight(), 1);
+  sim::waitForRequests();
+  EXPECT_TRUE(done);
+}
+
+// The voluntary context switches of this process's thread with that name, if there is one.
+std::optional<long> switchesOf(const std::string& threadName) {
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (!std::getline(comm, name) || name != threadName) continue;
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(line.find(':') + 1));
+  }
+  return std::nullopt;
+}
+
+TEST_F(Loader, ItsThreadSleepsWhileNoRequestIsInFlight) {
+  server.reply("{}");
+  ASSERT_EQ(fetch(), "{}");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // it goes back to sleep
+  const auto before = switchesOf("url loader");
+  ASSERT_TRUE(before);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(switchesOf("url loader"), before) << "it woke with nothing to do";
+  EXPECT_EQ(fetch(), "{}") << "and a request still wakes it";
 }
 
 TEST_F(Loader, NothingLeavesTheMachine) {

@@ -111,6 +111,34 @@ TEST_F(LoginAgent, WithoutTheLaunchAgentsFolderNothingIsWrittenAndEveryLaunchTri
   }
 }
 
+TEST_F(LoginAgent, RemovingTakesAwayWhateverIsAtTheAgentPath) {
+  setFixedValues();
+  const std::string elsewhere = sys::homeFolder() + "/elsewhere";
+  fs::create_directories(elsewhere + "/inner");
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& path, const std::string& elsewhere);
+  };
+  const Case cases[] = {
+      {"the agent file", [](const std::string& p, const std::string&) { std::ofstream(p) << "x"; }},
+      {"a folder with content",
+       [](const std::string& p, const std::string&) {
+         fs::create_directories(p + "/a/b");
+         std::ofstream(p + "/a/b/c") << "x";
+       }},
+      {"a link to a folder", [](const std::string& p, const std::string& e) { fs::create_directory_symlink(e, p); }},
+      {"nothing", [](const std::string&, const std::string&) {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make(plist(), elsewhere);
+    removeLoginAgent();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(plist())));
+    EXPECT_FALSE(loginEnabled());
+  }
+  EXPECT_TRUE(fs::is_directory(elsewhere + "/inner")) << "a link goes, not what it leads to";
+}
+
 TEST_F(LoginAgent, RestartFromTheCopyTheServiceManagerStartedIsAFreshLaunch) {
   writeAgent();
   sim::login();

@@ -123,6 +123,7 @@ TEST_F(UpdaterTest, CompletedChecksReadTheReply) {
       {"an HTML error page", "<html><body><h1>502 Bad Gateway</h1></body></html>", 502, "failed", false, "", "", ""},
       {"a cut-off object", R"({"version":"2")", 200, "failed", false, "", "", ""},
       {"broken UTF-8", "{\"version\":\"2\",\"notes\":\"\xff\"}", 200, "failed", false, "", "", ""},
+      {"bytes after a NUL", std::string("{\"version\":\"1.0.1\"}\0junk", 24), 200, "failed", false, "", "", ""},
       {"a 500 status with a valid object", R"({"version":"1.2"})", 500, "", true, "1.2", "", ""},
       {"a body over the limit", newer + std::string(net::Session::kMaxBody, ' '), 200, "failed", false, "", "", ""},
   };

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -118,6 +119,7 @@ struct LocalServer::Impl {
   Behaviour behaviour = Behaviour::reply;
   std::string body = "{}";
   int status = 200;
+  int trickleGapMs = 0;
   bool untrusted = false;
 
   std::vector<std::pair<SSL*, int>> held;  // silent connections, on the server thread
@@ -150,13 +152,14 @@ struct LocalServer::Impl {
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     Behaviour now;
     std::string replyBody;
-    int replyStatus;
+    int replyStatus, gapMs;
     bool otherCA;
     {
       std::lock_guard lock(m);
       now = behaviour;
       replyBody = body;
       replyStatus = status;
+      gapMs = trickleGapMs;
       otherCA = untrusted;
     }
     SSL* ssl = SSL_new(otherCA ? other.context.get() : trusted.context.get());
@@ -178,11 +181,21 @@ struct LocalServer::Impl {
         sendAll(ssl, "HTTP/1.1 302 Found\r\nLocation: http://" + host + requestPath(request) +
                          "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         break;
-      case Behaviour::reply:
-        sendAll(ssl, "HTTP/1.1 " + std::to_string(replyStatus) + (replyStatus == 200 ? " OK" : " Status") +
-                      "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(replyBody.size()) +
-                      "\r\nConnection: close\r\n\r\n" + replyBody);
+      case Behaviour::reply: {
+        const std::string head = "HTTP/1.1 " + std::to_string(replyStatus) + (replyStatus == 200 ? " OK" : " Status") +
+                                 "\r\nContent-Type: application/json\r\nContent-Length: " +
+                                 std::to_string(replyBody.size()) + "\r\nConnection: close\r\n\r\n";
+        if (gapMs > 0) {
+          for (char c : head) {
+            sendAll(ssl, std::string(1, c));
+            std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+          }
+          sendAll(ssl, replyBody);
+        } else {
+          sendAll(ssl, head + replyBody);
+        }
         break;
+      }
     }
     SSL_shutdown(ssl);
     drop(ssl, fd);
@@ -268,6 +281,11 @@ void LocalServer::reply(std::string body, int status) {
   impl_->behaviour = Behaviour::reply;
   impl_->body = std::move(body);
   impl_->status = status;
+}
+
+void LocalServer::trickleHead(int gapMs) {
+  std::lock_guard lock(impl_->m);
+  impl_->trickleGapMs = gapMs;
 }
 
 void LocalServer::silent() {

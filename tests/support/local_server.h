@@ -25,6 +25,8 @@ class LocalServer {
 
   // Behaviours; each holds for the requests that come after it.
   void reply(std::string body, int status = 200);  // a body of any size, with its length
+  // The reply's status line and headers a byte at a time, `gapMs` apart (0: at once).
+  void trickleHead(int gapMs);
   void silent();          // reads the request and never answers
   void closeAbruptly();   // reads the request and drops the connection
   void redirectToHttp();  // 302 to the same path over http

@@ -1,5 +1,5 @@
 // Real processes of the program: of two copies for one home folder, the second
-// one leaves at once.
+// one leaves at once, also where the lock's file cannot be had.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,9 +10,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/read_only_folder.h"
+#include "support/test_name.h"
 
 extern char** environ;
 
@@ -63,6 +67,41 @@ std::string makeHome() {
   return mkdtemp(tmpl) ? std::string(tmpl) : std::string();
 }
 
+std::string lockFolder(const std::string& home) {
+  return home + "/Library/Application Support/com.orvessa.gestures";
+}
+
+// Where the copies' lock lives, and what happens to it while the first copy runs;
+// `before` is false when the home cannot be made so here.
+struct Home {
+  const char* what;
+  bool (*before)(const std::string& home);
+  void (*meanwhile)(const std::string& home);
+  friend void PrintTo(const Home& h, std::ostream* os) { *os << h.what; }
+};
+
+std::string applicationSupport(const std::string& home) { return home + "/Library/Application Support"; }
+bool fileInsteadOfFolder(const std::string& home) {
+  std::filesystem::remove_all(lockFolder(home));
+  std::filesystem::create_directories(applicationSupport(home));
+  return static_cast<bool>(std::ofstream(lockFolder(home)) << "not a folder");
+}
+
+const Home kHomes[] = {
+    {"a home that can be written", [](const std::string&) { return true; }, [](const std::string&) {}},
+    {"a file where the lock's folder should be", fileInsteadOfFolder, [](const std::string&) {}},
+    {"a read-only folder above the lock's",
+     [](const std::string& home) {
+       std::filesystem::create_directories(applicationSupport(home));
+       return testing_support::makeReadOnly(applicationSupport(home));
+     },
+     [](const std::string&) {}},
+    {"the lock's folder made a file while the first copy runs", [](const std::string&) { return true; },
+     [](const std::string& home) { fileInsteadOfFolder(home); }},
+};
+
+std::string rowName(const testing::TestParamInfo<Home>& row) { return testing_support::testName(row.param.what); }
+
 // The children of a test and their home folders, ended, reaped and removed
 // however the test ends.
 struct Children {
@@ -73,17 +112,28 @@ struct Children {
       if (c.pid > 0 && kill(c.pid, SIGTERM) == 0) waitpid(c.pid, nullptr, 0);
       if (c.errFd >= 0) close(c.errFd);
     }
-    for (const auto& home : homes) std::filesystem::remove_all(home);
+    for (const auto& home : homes) {
+      std::error_code ec;
+      if (std::filesystem::is_directory(applicationSupport(home), ec))
+        testing_support::makeWritable(applicationSupport(home));
+      std::filesystem::remove_all(home, ec);
+    }
   }
 };
 
-TEST(TwoProcesses, OfTwoCopiesStartedTogetherExactlyOneKeepsRunning) {
+class StartedTogether : public testing::TestWithParam<Home> {};
+class StartedOneAfterTheOther : public testing::TestWithParam<Home> {};
+
+TEST_P(StartedTogether, OfTwoCopiesExactlyOneKeepsRunning) {
   constexpr int kTries = 20;
   constexpr int kPairs = 3;  // each pair with its own home folder, all at the same moment
   for (int attempt = 0; attempt < kTries; ++attempt) {
     SCOPED_TRACE("try " + std::to_string(attempt));
     Children children;
-    for (int p = 0; p < kPairs; ++p) children.homes.push_back(makeHome());
+    for (int p = 0; p < kPairs; ++p) {
+      children.homes.push_back(makeHome());
+      if (!GetParam().before(children.homes.back())) GTEST_SKIP() << GetParam().what << " cannot be made here";
+    }
     for (int p = 0; p < kPairs; ++p)
       for (int copy = 0; copy < 2; ++copy) children.all.push_back(start(children.homes[p], "--debug"));
     for (int p = 0; p < kPairs; ++p) {
@@ -111,33 +161,34 @@ TEST(TwoProcesses, OfTwoCopiesStartedTogetherExactlyOneKeepsRunning) {
   }
 }
 
-TEST(TwoProcesses, TheSecondCopyExitsWithStatusZeroAndNoOutput) {
-  char tmpl[] = "/tmp/orvessa-proc-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  std::string home = tmpl;
+TEST_P(StartedOneAfterTheOther, TheSecondCopyExitsWithStatusZeroAndNoOutput) {
+  Children children;
+  children.homes.push_back(makeHome());
+  const std::string& home = children.homes.back();
+  if (!GetParam().before(home)) GTEST_SKIP() << GetParam().what << " cannot be made here";
 
-  Child first = start(home, "--debug");
+  children.all.push_back(start(home, "--debug"));
+  const Child& first = children.all.back();
   ASSERT_GT(first.pid, 0);
-  std::string firstOut = readUntil(first.errFd, "DEBUG : touche l'écran", std::chrono::seconds(20));
-  ASSERT_NE(firstOut.find("DEBUG : touche l'écran, j'affiche les doigts détectés.\n"), std::string::npos)
-      << firstOut;
+  const std::string firstOut = readUntil(first.errFd, kReady, std::chrono::seconds(20));
+  ASSERT_NE(firstOut.find(kReady), std::string::npos) << firstOut;
+  GetParam().meanwhile(home);
 
-  Child second = start(home, "--debug");
+  children.all.push_back(start(home, "--debug"));
+  Child& second = children.all.back();
   ASSERT_GT(second.pid, 0);
-  std::string secondOut = readUntil(second.errFd, "", std::chrono::seconds(20));
+  const std::string secondOut = readUntil(second.errFd, "", std::chrono::seconds(20));
   int status = -1;
   ASSERT_EQ(waitpid(second.pid, &status, 0), second.pid);
+  second.pid = -1;
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(secondOut, "");
-
-  // The first copy is still running.
-  EXPECT_EQ(waitpid(first.pid, &status, WNOHANG), 0);
-  kill(first.pid, SIGTERM);
-  waitpid(first.pid, &status, 0);
-  close(first.errFd);
-  close(second.errFd);
-  std::filesystem::remove_all(home);
+  EXPECT_EQ(waitpid(children.all.front().pid, &status, WNOHANG), 0) << "the first copy is still running";
 }
+
+// What happens while the first copy runs matters only to copies started one after the other.
+INSTANTIATE_TEST_SUITE_P(Homes, StartedTogether, testing::ValuesIn(kHomes, kHomes + 3), rowName);
+INSTANTIATE_TEST_SUITE_P(Homes, StartedOneAfterTheOther, testing::ValuesIn(kHomes), rowName);
 
 }  // namespace

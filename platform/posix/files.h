@@ -1,0 +1,14 @@
+// File operations of this machine that tell why they failed, for the backends.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace posix {
+
+// Writes the bytes to a temporary file beside `path`, syncs it, then renames it over
+// `path`, so that a reader (or a crash) sees the old file or the new one, never part
+// of one. 0 when done, else the errno of the step that failed (the old file stays).
+int replaceFile(const std::string& path, std::string_view contents);
+
+}  // namespace posix

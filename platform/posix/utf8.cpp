@@ -1,0 +1,64 @@
+// UTF-8 validation and repair, byte by byte as the Unicode standard describes it.
+#include "platform/posix/utf8.h"
+
+namespace {
+
+// How many bytes of a well-formed sequence start at `at`, or, for an ill-formed one,
+// minus the length of its longest start that could still have been valid (at least 1).
+int sequenceAt(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  if (lead < 0x80) return 1;
+  int length;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+  } else {
+    return -1;
+  }
+  for (int n = 1; n < length; ++n) {
+    const std::size_t i = at + static_cast<std::size_t>(n);
+    if (i >= text.size()) return -n;
+    const unsigned char b = byte(i);
+    if (n == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return -n;
+  }
+  return length;
+}
+
+}  // namespace
+
+namespace posix {
+
+bool isValidUTF8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const int n = sequenceAt(text, at);
+    if (n < 0) return false;
+    at += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string validUTF8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const int n = sequenceAt(text, at);
+    if (n > 0) {
+      out.append(text.substr(at, static_cast<std::size_t>(n)));
+    } else {
+      out.append("\xEF\xBF\xBD");
+    }
+    at += static_cast<std::size_t>(n > 0 ? n : -n);
+  }
+  return out;
+}
+
+}  // namespace posix
