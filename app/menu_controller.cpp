@@ -61,7 +61,7 @@ void MenuController::applicationDidFinishLaunching() {
     std::optional<std::string> id;
     if (auto it = note.userInfo.find(std::string(ws::kApplicationKey)); it != note.userInfo.end())
       id = it->second.bundleIdentifier;
-    activeProfile = cfg->boolForKey("profilesEnabled") ? id : std::nullopt;
+    setActiveProfile(id);
     reloadConfig();
   });
 

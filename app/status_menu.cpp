@@ -6,7 +6,6 @@
 #include "engine/input.h"
 #include "engine/settings.h"
 #include "engine/text.h"
-#include "engine/whole_part.h"
 #include "platform/displays.h"
 #include "services/login_agent.h"
 #include "services/update_texts.h"
@@ -21,13 +20,6 @@ std::shared_ptr<ns::MenuItem> item(std::string title, std::string action, std::s
   auto i = ns::MenuItem::create(std::move(title), std::move(action), std::move(key));
   if (!i->action().empty()) i->setTarget(target);
   return i;
-}
-
-// "DELL U2720Q — 1920×1080", the fraction of the size in points dropped.
-std::string displayTitle(cg::DirectDisplayID id) {
-  const cg::Rect b = cg::displayBounds(id);
-  return screenNameFor(id) + " — " + std::to_string(wholePart(b.size.width)) + "×" +
-         std::to_string(wholePart(b.size.height)) + (cg::displayIsBuiltin(id) ? " (Mac)" : "");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "engine/display.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "engine/settings.h"
 
@@ -84,5 +86,24 @@ const std::optional<cg::Rect>& targetScreenFrame() {
 }
 
 void targetScreenChanged() { targetScreenStale = true; }
+
+namespace {
+
+// A size in points as a whole number, the fraction dropped, written out in full.
+std::string whole(double v) {
+  const double t = std::trunc(v);
+  if (!std::isfinite(t) || t == 0) return "0";  // also for -0
+  char buf[400];  // room for the largest double written out
+  std::snprintf(buf, sizeof buf, "%.0f", t);
+  return buf;
+}
+
+}  // namespace
+
+std::string displayTitle(cg::DirectDisplayID id) {
+  const cg::Rect b = cg::displayBounds(id);
+  return screenNameFor(id) + " — " + whole(b.size.width) + "×" + whole(b.size.height) +
+         (cg::displayIsBuiltin(id) ? " (Mac)" : "");
+}
 
 }  // namespace orvessa

@@ -22,6 +22,9 @@ ScreenPoint touchToScreen(const Pt& p);
 // The window-system screen whose "NSScreenNumber" is the display id, if any.
 std::optional<ns::Screen> screenOf(cg::DirectDisplayID id);
 std::string screenNameFor(cg::DirectDisplayID id);
+// A display as the status menu and the Screen tab list it: "DELL U2720Q — 1920×1080",
+// its size in points with the fraction dropped, and " (Mac)" for the built-in display.
+std::string displayTitle(cg::DirectDisplayID id);
 std::optional<ns::Screen> targetNSScreen();
 // The frame of targetNSScreen() as last resolved, absent when there is no screen: a
 // touch frame then asks neither the store nor the window system. It is resolved again

@@ -13,10 +13,6 @@ std::vector<GenContact> genState;
 
 namespace {
 
-// An axis without a usable logical range is taken as reported, on the touch scale
-// or on its own maximum when that is larger.
-constexpr double kUnrangedAxisMax = 4095.0;
-
 // Finger collections read per report; real panels carry up to ten.
 constexpr std::size_t kMaxSlots = 32;
 
@@ -67,7 +63,9 @@ void forgetReport() {
 
 double touchUnits(double v, const hid::Element& e) {
   const double min = static_cast<double>(e.logicalMin()), max = static_cast<double>(e.logicalMax());
-  if (max <= min) return v / std::max(kUnrangedAxisMax, max) * TOUCH_MAX;
+  // No usable range: the value as reported, on the touch scale or on its own maximum
+  // when that is larger.
+  if (max <= min) return v / std::max(TOUCH_MAX, max) * TOUCH_MAX;
   return (std::clamp(v, min, max) - min) / (max - min) * TOUCH_MAX;
 }
 

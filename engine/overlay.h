@@ -21,7 +21,7 @@ class FeedbackView final : public ns::View {
   // Every assignment asks for a redraw, whatever the new contacts. The contacts are
   // copied into the view's own storage, which a steady stream of frames never grows.
   void setPts(const std::vector<Pt>& pts) {
-    if (&pts != &pts_) pts_.assign(pts.begin(), pts.end());
+    pts_ = pts;
     setNeedsDisplay(true);
   }
 

@@ -182,10 +182,13 @@ void reloadConfig() {
   spreadScrollSigns();
 }
 
+void setActiveProfile(const std::optional<std::string>& bundleID) {
+  activeProfile = cfg->boolForKey("profilesEnabled") ? bundleID : std::nullopt;
+}
+
 void refreshActiveProfile() {
-  activeProfile.reset();
-  if (!cfg->boolForKey("profilesEnabled")) return;
-  if (auto front = ws::frontmostApplication()) activeProfile = front->bundleIdentifier;
+  const auto front = ws::frontmostApplication();
+  setActiveProfile(front ? front->bundleIdentifier : std::nullopt);
 }
 
 std::vector<ProfileApp> profileApps() {

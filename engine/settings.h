@@ -72,6 +72,8 @@ double cfgD(std::string_view key, double def);
 bool cfgB(std::string_view key, bool def);
 void reloadConfig();
 void refreshActiveProfile();
+// The profile of that application while profiles are on; none otherwise.
+void setActiveProfile(const std::optional<std::string>& bundleID);
 
 struct ProfileApp {
   std::string id;

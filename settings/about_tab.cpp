@@ -30,17 +30,16 @@ std::string siteLabel() {
 
 // What the checker says of the last check, by the first rule that holds. The server's
 // texts are shown shortened: the checker keeps them whole.
-std::vector<ui::View> statusPart(const Updater& u, bool en) {
+std::vector<ui::View> statusPart(const std::shared_ptr<Updater>& checker, bool en) {
   using namespace ui;
+  const Updater& u = *checker;
   if (u.available()) {
     const std::string version = shownVersion(u.latest());
     return {Label(L(en, "Version " + version + " disponible", "Version " + version + " available"),
                   "arrow.down.circle.fill")
                 .foreground(colors::green()),
             when(!u.notes().empty(), Caption(shownNotes(u.notes()))),
-            Button(L(en, "Télécharger la mise à jour", "Download update"), [] {
-              if (updater) updater->openDownload();
-            })};
+            Button(L(en, "Télécharger la mise à jour", "Download update"), [checker] { checker->openDownload(); })};
   }
   if (u.status() == "uptodate")
     return {Label(L(en, "Orvessa est à jour", "Orvessa is up to date"), "checkmark.circle")
@@ -59,13 +58,11 @@ ui::View AboutTab::body(ui::Scope& scope) const {
 
   std::vector<View> updates;
   if (upd) {
-    updates = statusPart(*upd, en);
+    updates = statusPart(upd, en);
     const bool checking = upd->status() == "checking";
     updates.push_back(Button(checking ? L(en, "Vérification…", "Checking…")
                                       : L(en, "Rechercher les mises à jour", "Check for updates"),
-                             [] {
-                               if (updater) updater->check();
-                             })
+                             [checker = upd] { checker->check(); })
                           .disabled(checking));
   }
 

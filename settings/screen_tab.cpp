@@ -1,7 +1,5 @@
 #include "settings/screen_tab.h"
 
-#include <cmath>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -17,15 +15,6 @@ namespace orvessa {
 
 namespace {
 
-// A size in points as a whole number, the fraction dropped.
-std::string whole(double v) {
-  const double t = std::trunc(v);
-  if (!std::isfinite(t) || t == 0) return "0";  // also for -0
-  char buf[400];  // room for the largest double written out
-  std::snprintf(buf, sizeof buf, "%.0f", t);
-  return buf;
-}
-
 // A display plugged in, removed or changed while the tab shows: the list and the
 // selection are read again at the next drawing.
 void displaysChanged(cg::DirectDisplayID, std::uint32_t, void*) { ui::invalidateAllHosts(); }
@@ -35,12 +24,6 @@ void displaysChanged(cg::DirectDisplayID, std::uint32_t, void*) { ui::invalidate
 ScreenTab::ScreenTab(std::string targetKeyDefault, std::string langDefault)
     : targetKey("targetDisplayKey", std::move(targetKeyDefault)), lang("lang", std::move(langDefault)) {}
 
-std::string displayItemText(std::uint32_t id) {
-  const cg::Rect b = cg::displayBounds(id);
-  return screenNameFor(id) + " — " + whole(b.size.width) + "×" + whole(b.size.height) +
-         (cg::displayIsBuiltin(id) ? " (Mac)" : "");
-}
-
 ui::View ScreenTab::body(ui::Scope&) const {
   using namespace ui;
   const bool en = isEN(lang.get());
@@ -48,7 +31,7 @@ ui::View ScreenTab::body(ui::Scope&) const {
   // display in force among the displays it lists; a pick is stored and takes effect
   // at once.
   std::vector<std::pair<std::string, std::string>> items;
-  for (auto id : allDisplays()) items.emplace_back(displayKey(id), displayItemText(id));
+  for (auto id : allDisplays()) items.emplace_back(displayKey(id), displayTitle(id));
   const std::string inForce = displayKey(selectedDisplayID());
   auto key = targetKey;
   Binding<std::string> selection{[inForce] { return inForce; },

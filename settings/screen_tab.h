@@ -19,8 +19,4 @@ struct ScreenTab {
   ui::AppStorage<std::string> lang;
 };
 
-// A display as the picker lists it: its name, " — ", its size in points (the fraction
-// dropped), and " (Mac)" for the built-in display.
-std::string displayItemText(std::uint32_t id);
-
 }  // namespace orvessa
