@@ -45,6 +45,7 @@ class OpenMenu {
 
   // The entry under the pointer is highlighted, as the platform's menus show it.
   void setPointer(std::optional<cg::Point> p) { pointer_ = p; }
+  const std::optional<cg::Point>& pointer() const { return pointer_; }
   void draw(cg::Context& ctx) const;
 
  private:
