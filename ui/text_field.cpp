@@ -9,24 +9,23 @@
 #include "platform/keyboard.h"
 #include "ui/control.h"
 #include "ui/layout.h"
+#include "ui/utf8.h"
 
 namespace ui {
 
 namespace {
 
-bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 std::size_t previousBoundary(const std::string& s, std::size_t i) {
   if (i == 0) return 0;
   do --i;
-  while (i > 0 && continuation(s[i]));
+  while (i > 0 && isContinuationByte(s[i]));
   return i;
 }
 
 std::size_t nextBoundary(const std::string& s, std::size_t i) {
   if (i >= s.size()) return s.size();
   do ++i;
-  while (i < s.size() && continuation(s[i]));
+  while (i < s.size() && isContinuationByte(s[i]));
   return i;
 }
 
