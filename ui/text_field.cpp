@@ -64,7 +64,7 @@ class TextFieldNode final : public Control, public TextInput {
     // A long text is laid out only as far as it can show.
     const std::string shown = shownText(style, typed, inner.size.width);
     if (e.focus) {
-      // The focus ring, then the selection under the text, then the caret, none of
+      // The focus ring, then the selection under the text or else the caret, none of
       // them past the field's end.
       ctx.setStrokeColor(colors::accent().colorWithAlphaComponent(0.6).cgColor());
       ctx.setLineWidth(3);
@@ -78,10 +78,14 @@ class TextFieldNode final : public Control, public TextInput {
         if (at > measurable) return end;
         return std::min(end, inner.origin.x + cg::measureText(typed.substr(0, at), style, std::nullopt).width);
       };
-      ctx.setFillColor(colors::accent().colorWithAlphaComponent(0.3).cgColor());
-      if (from != to) ctx.fillRect({{x(from), inner.origin.y}, {x(to) - x(from), inner.size.height}});
-      ctx.setFillColor(grey(0.1));
-      if (from == to) ctx.fillRect({{std::floor(x(e.focus->caret)), inner.origin.y}, {1, inner.size.height}});
+      const double fromX = x(from);  // with nothing selected, where the caret is
+      if (from != to) {
+        ctx.setFillColor(colors::accent().colorWithAlphaComponent(0.3).cgColor());
+        ctx.fillRect({{fromX, inner.origin.y}, {x(to) - fromX, inner.size.height}});
+      } else {
+        ctx.setFillColor(grey(0.1));
+        ctx.fillRect({{std::floor(fromX), inner.origin.y}, {1, inner.size.height}});
+      }
     }
     ctx.setFillColor(typed.empty() ? colors::secondary().cgColor() : colors::primary().cgColor());
     ctx.drawText(typed.empty() ? title_ : shown, inner, style);
