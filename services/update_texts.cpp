@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "ui/utf8.h"
+
 namespace orvessa {
 
 namespace {
-
-bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // Where the text layout always starts a new line: a line feed, a carriage return (with
 // or without a line feed after it), a vertical tab, a form feed, U+0085, U+2028, U+2029.
@@ -34,7 +34,7 @@ std::string shortened(std::string_view text, std::size_t maxChars, std::size_t m
       ++lines;
     }
     ++chars;
-    for (++i; i < text.size() && continuation(text[i]);) ++i;
+    for (++i; i < text.size() && ui::isContinuationByte(text[i]);) ++i;
   }
   return std::string(text);
 }

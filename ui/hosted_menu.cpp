@@ -29,10 +29,8 @@ void HostingView::openMenu(PopupMenu menu) {
 }
 
 void HostingView::closeMenu() {
-  if (menuScroller_) menuScroller_->invalidate();
-  menuScroller_.reset();
+  stopMenuScroller();
   menu_.reset();
-  pointer_.reset();
 }
 
 void HostingView::mouseDownOnMenu(int entry) {
@@ -60,17 +58,14 @@ void HostingView::refreshMenu() {
 
 void HostingView::mouseMoved(cg::Point where) {
   if (!menu_) return;
-  pointer_ = where;
   menu_->setPointer(where);
   followMenuArrows();
   setNeedsDisplay(true);  // the entry under the pointer is lit
 }
 
 void HostingView::followMenuArrows() {
-  const bool onArrow = menu_ && pointer_ && menu_->arrowAt(*pointer_) != 0;
-  if (!onArrow) {
-    if (menuScroller_) menuScroller_->invalidate();
-    menuScroller_.reset();
+  if (menuArrowUnderPointer() == 0) {
+    stopMenuScroller();
     return;
   }
   if (menuScroller_) return;
@@ -80,11 +75,20 @@ void HostingView::followMenuArrows() {
     if (!h) return;
     HostingView& host = **h;
     // The arrow area goes once the end it leads to is shown; the scrolling stops there.
-    const int arrow = host.menu_ && host.pointer_ ? host.menu_->arrowAt(*host.pointer_) : 0;
+    const int arrow = host.menuArrowUnderPointer();
     if (arrow != 0) host.menu_->scrollBy(arrow * kArrowStep);
     host.followMenuArrows();
     host.setNeedsDisplay(true);
   });
+}
+
+int HostingView::menuArrowUnderPointer() const {
+  return menu_ && menu_->pointer() ? menu_->arrowAt(*menu_->pointer()) : 0;
+}
+
+void HostingView::stopMenuScroller() {
+  if (menuScroller_) menuScroller_->invalidate();
+  menuScroller_.reset();
 }
 
 }  // namespace ui

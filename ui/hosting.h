@@ -73,6 +73,8 @@ class HostingView final : public ns::View {
   void refreshMenu();
   // While the pointer rests on an arrow area of the open menu, it scrolls.
   void followMenuArrows();
+  void stopMenuScroller();
+  int menuArrowUnderPointer() const;  // as OpenMenu::arrowAt; 0 with no menu or pointer
 
   ui::View root_;
   Element tree_;
@@ -85,7 +87,6 @@ class HostingView final : public ns::View {
   std::map<std::string, std::shared_ptr<std::any>> slots_;
   std::map<std::string, double> scrolls_;  // scroll offsets of the scrolling containers, by path
   std::optional<OpenMenu> menu_;           // the open pop-up menu, over everything
-  std::optional<cg::Point> pointer_;       // where the pointer last moved, while a menu is open
   std::shared_ptr<rl::Timer> menuScroller_;  // runs while the pointer rests on an arrow area
   // The control following the press that the mouse holds, and where it saw the pointer last.
   std::function<void(cg::Point)> tracking_;

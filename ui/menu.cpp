@@ -42,50 +42,46 @@ bool within(double v, double lo, double hi) { return v >= lo && v < hi; }
 
 }  // namespace
 
-OpenMenu::OpenMenu(PopupMenu menu, cg::Size host) : menu_(std::move(menu)), host_(host) {
+OpenMenu::OpenMenu(PopupMenu menu, cg::Size host) : menu_(std::move(menu)) {
+  place(host);
   // A menu that scrolls opens with the selected entry over the button, as far as it
   // scrolls; it starts near the host's top.
-  scroll_ = std::clamp(frame().origin.y - wantedTop(menu_), 0.0, scrollLimit());
+  scroll_ = std::clamp(frame_.origin.y - wantedTop(menu_), 0.0, scrollLimit_);
 }
 
 void OpenMenu::update(PopupMenu menu, cg::Size host) {
   menu_ = std::move(menu);
-  host_ = host;
-  scroll_ = std::clamp(scroll_, 0.0, scrollLimit());
+  place(host);
+  scroll_ = std::clamp(scroll_, 0.0, scrollLimit_);
 }
 
-double OpenMenu::scrollLimit() const { return std::max(0.0, contentHeight(menu_) - frame().size.height); }
-
-cg::Rect OpenMenu::frame() const {
+void OpenMenu::place(cg::Size host) {
   // A menu wider or taller than the host takes the host's width or height, less a
   // little room at its edges: longer texts end in an ellipsis, and the entries scroll.
   double width = std::max(menu_.anchor.size.width, entriesWidth(menu_)), height = contentHeight(menu_);
-  double x = std::max(0.0, std::min(menu_.anchor.origin.x, host_.width - width));
-  double y = std::max(0.0, std::min(wantedTop(menu_), host_.height - height));
-  if (width > host_.width) {
-    width = std::max(0.0, host_.width - 2 * kEdgeRoom);
+  double x = std::max(0.0, std::min(menu_.anchor.origin.x, host.width - width));
+  double y = std::max(0.0, std::min(wantedTop(menu_), host.height - height));
+  if (width > host.width) {
+    width = std::max(0.0, host.width - 2 * kEdgeRoom);
     x = kEdgeRoom;
   }
-  if (height > host_.height) {
-    height = std::max(0.0, host_.height - 2 * kEdgeRoom);
+  if (height > host.height) {
+    height = std::max(0.0, host.height - 2 * kEdgeRoom);
     y = kEdgeRoom;
   }
-  return {{x, y}, {width, height}};
+  frame_ = {{x, y}, {width, height}};
+  scrollLimit_ = std::max(0.0, contentHeight(menu_) - height);
 }
 
 cg::Rect OpenMenu::entryRect(std::size_t i) const {
-  const cg::Rect f = frame();
+  const cg::Rect& f = frame_;
   return {{f.origin.x, f.origin.y + kMenuPadV + kEntryHeight * double(i) - scroll_}, {f.size.width, kEntryHeight}};
 }
 
-double OpenMenu::top() const {
-  const cg::Rect f = frame();
-  return f.origin.y + (scroll_ > 0 ? kArrowHeight : 0);
-}
+double OpenMenu::top() const { return frame_.origin.y + (scroll_ > 0 ? kArrowHeight : 0); }
 
 double OpenMenu::bottom() const {
-  const cg::Rect f = frame();
-  return f.origin.y + f.size.height - (scroll_ < scrollLimit() ? kArrowHeight : 0);
+  return frame_.origin.y + frame_.size.height - (scroll_ < scrollLimit_ ? kArrowHeight : 0);
 }
 
 int OpenMenu::entryAt(cg::Point p) const {
@@ -96,22 +92,22 @@ int OpenMenu::entryAt(cg::Point p) const {
 }
 
 int OpenMenu::arrowAt(cg::Point p) const {
-  const cg::Rect f = frame();
+  const cg::Rect& f = frame_;
   if (!within(p.x, f.origin.x, f.origin.x + f.size.width)) return 0;
   if (scroll_ > 0 && within(p.y, f.origin.y, top())) return -1;
-  if (scroll_ < scrollLimit() && within(p.y, bottom(), f.origin.y + f.size.height)) return 1;
+  if (scroll_ < scrollLimit_ && within(p.y, bottom(), f.origin.y + f.size.height)) return 1;
   return 0;
 }
 
 bool OpenMenu::scrollBy(double dy) {
   if (!std::isfinite(dy)) return false;
   const double before = scroll_;
-  scroll_ = std::clamp(scroll_ + dy, 0.0, scrollLimit());
+  scroll_ = std::clamp(scroll_ + dy, 0.0, scrollLimit_);
   return scroll_ != before;
 }
 
 void OpenMenu::draw(cg::Context& ctx) const {
-  const cg::Rect f = frame();
+  const cg::Rect& f = frame_;
   // A soft shadow, then the menu's light ground with a hairline edge.
   ctx.setFillColor(grey(0, 0.12));
   ctx.fillRoundedRect({{f.origin.x + 1, f.origin.y + 3}, f.size}, kMenuRadius);
@@ -121,7 +117,7 @@ void OpenMenu::draw(cg::Context& ctx) const {
   ctx.fillRoundedRect(f, kMenuRadius);
   ctx.strokeRoundedRect(f, kMenuRadius);
 
-  const bool scrolls = scrollLimit() > 0;
+  const bool scrolls = scrollLimit_ > 0;
   const double bandTop = top(), bandBottom = bottom();
   if (scrolls) {
     ctx.saveState();
@@ -159,7 +155,7 @@ void OpenMenu::draw(cg::Context& ctx) const {
     ctx.strokeLine({cx - 5, cy + 2.5}, {cx, cy - 2.5});
     ctx.strokeLine({cx, cy - 2.5}, {cx + 5, cy + 2.5});
   }
-  if (scroll_ < scrollLimit()) {
+  if (scroll_ < scrollLimit_) {
     const double cy = f.origin.y + f.size.height - kArrowHeight / 2;
     ctx.strokeLine({cx - 5, cy - 2.5}, {cx, cy + 2.5});
     ctx.strokeLine({cx, cy + 2.5}, {cx + 5, cy - 2.5});

@@ -34,7 +34,7 @@ class OpenMenu {
   // the menu keeps its scroll, within the new range.
   void update(PopupMenu menu, cg::Size host);
 
-  cg::Rect frame() const;
+  cg::Rect frame() const { return frame_; }
   cg::Rect entryRect(std::size_t index) const;  // where it lies now, scrolled out of sight or not
   // The entry under p, or -1 outside the entries the menu shows (an arrow area included).
   int entryAt(cg::Point p) const;
@@ -42,19 +42,22 @@ class OpenMenu {
   int arrowAt(cg::Point p) const;
   // Scrolls by that many points, within range; false when it moved nothing.
   bool scrollBy(double dy);
-  double scroll() const { return scroll_; }
-  double scrollLimit() const;
 
   // The entry under the pointer is highlighted, as the platform's menus show it.
   void setPointer(std::optional<cg::Point> p) { pointer_ = p; }
+  const std::optional<cg::Point>& pointer() const { return pointer_; }
   void draw(cg::Context& ctx) const;
 
  private:
   double top() const;  // of the entries' visible band
   double bottom() const;
+  // The frame and the scroll range follow from the menu and the host's size alone: they
+  // are worked out when those change, not at every pointer move, tick and drawing.
+  void place(cg::Size host);
 
   PopupMenu menu_;
-  cg::Size host_;
+  cg::Rect frame_;
+  double scrollLimit_ = 0;
   double scroll_ = 0;
   std::optional<cg::Point> pointer_;
 };

@@ -24,7 +24,7 @@ class PickerNode final : public Control {
   // entry wants, and no less than a few letters.
   cg::Size size(Element& e, double w, double) const override {
     const double control = segmented_ ? segmentsWidth(e) : idealPopupWidth(e);
-    const double least = segmented_ ? control : std::min(control, kLeastPopupWidth);
+    const double least = segmented_ ? control : leastPopupWidth(control);
     const double label = labelWidth(e, label_);
     return {given(w) ? std::max(w, label + least) : label + control, kControlHeight};
   }
@@ -96,10 +96,12 @@ class PickerNode final : public Control {
     for (const auto& entry : entries_) widest = std::max(widest, textSize(textStyle(e.env), entry, kNoProposal).width);
     return widest + kTextInset + kKnobRoom;
   }
+  // A few letters' width, or less for entries that all want less.
+  static double leastPopupWidth(double ideal) { return std::min(ideal, kLeastPopupWidth); }
   // Never over the label: what the row leaves beside it.
   double popupWidth(const Element& e) const {
-    const double room = e.frame.size.width - labelWidth(e, label_);
-    return std::min(idealPopupWidth(e), std::max(room, std::min(idealPopupWidth(e), kLeastPopupWidth)));
+    const double room = e.frame.size.width - labelWidth(e, label_), ideal = idealPopupWidth(e);
+    return std::clamp(room, leastPopupWidth(ideal), ideal);
   }
 
   std::vector<double> segmentWidths(const Element& e) const {
@@ -155,10 +157,11 @@ class PickerNode final : public Control {
     ctx.fillRoundedRect(pop, 5);
     ctx.strokeRoundedRect(pop, 5);
     // An entry too long for the button ends in an ellipsis.
-    const OneLine entry = oneLine(style, shown(), pop.size.width - kTextInset - kKnobRoom);
+    const std::string selected = shown();
+    const OneLine entry = oneLine(style, selected, pop.size.width - kTextInset - kKnobRoom);
     ctx.setFillColor(colors::primary().cgColor());
     const cg::Point at{pop.origin.x + kTextInset, pop.origin.y + (pop.size.height - entry.size.height) / 2};
-    ctx.drawText(shown(), {at, entry.size}, entry.style);
+    ctx.drawText(selected, {at, entry.size}, entry.style);
     // The pop-up's up and down chevrons in an accent square.
     cg::Rect knob{{pop.origin.x + pop.size.width - 20, pop.origin.y + 3}, {16, pop.size.height - 6}};
     ctx.setFillColor(colors::accent().cgColor());

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ui/layout.h"
+#include "ui/utf8.h"
 
 namespace ui {
 
@@ -14,8 +15,6 @@ namespace {
 // first length, doubling it at each try.
 constexpr std::size_t kAlwaysWhole = 512;  // bytes
 constexpr std::size_t kFirstTry = 256;     // bytes
-
-bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // Where the first paragraph separator is, and its length (0 at the end): pango limits
 // the lines of each paragraph, which ends at a line feed, a carriage return (with its
@@ -40,7 +39,7 @@ std::string_view shownParagraph(const cg::TextStyle& style, std::string_view par
   twoMore.lineLimit = style.lineLimit + 2;
   for (std::size_t n = kFirstTry; n < paragraph.size(); n *= 2) {
     std::size_t cut = n;
-    while (cut > 0 && continuation(paragraph[cut])) --cut;
+    while (cut > 0 && isContinuationByte(paragraph[cut])) --cut;
     const std::string start(paragraph.substr(0, cut));
     if (cg::measureText(start, twoMore, w).height > cg::measureText(start, oneMore, w).height)
       return paragraph.substr(0, cut);

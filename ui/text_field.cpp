@@ -9,24 +9,23 @@
 #include "platform/keyboard.h"
 #include "ui/control.h"
 #include "ui/layout.h"
+#include "ui/utf8.h"
 
 namespace ui {
 
 namespace {
 
-bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 std::size_t previousBoundary(const std::string& s, std::size_t i) {
   if (i == 0) return 0;
   do --i;
-  while (i > 0 && continuation(s[i]));
+  while (i > 0 && isContinuationByte(s[i]));
   return i;
 }
 
 std::size_t nextBoundary(const std::string& s, std::size_t i) {
   if (i >= s.size()) return s.size();
   do ++i;
-  while (i < s.size() && continuation(s[i]));
+  while (i < s.size() && isContinuationByte(s[i]));
   return i;
 }
 
@@ -65,7 +64,7 @@ class TextFieldNode final : public Control, public TextInput {
     // A long text is laid out only as far as it can show.
     const std::string shown = shownText(style, typed, inner.size.width);
     if (e.focus) {
-      // The focus ring, then the selection under the text, then the caret, none of
+      // The focus ring, then the selection under the text or else the caret, none of
       // them past the field's end.
       ctx.setStrokeColor(colors::accent().colorWithAlphaComponent(0.6).cgColor());
       ctx.setLineWidth(3);
@@ -79,10 +78,14 @@ class TextFieldNode final : public Control, public TextInput {
         if (at > measurable) return end;
         return std::min(end, inner.origin.x + cg::measureText(typed.substr(0, at), style, std::nullopt).width);
       };
-      ctx.setFillColor(colors::accent().colorWithAlphaComponent(0.3).cgColor());
-      if (from != to) ctx.fillRect({{x(from), inner.origin.y}, {x(to) - x(from), inner.size.height}});
-      ctx.setFillColor(grey(0.1));
-      if (from == to) ctx.fillRect({{std::floor(x(e.focus->caret)), inner.origin.y}, {1, inner.size.height}});
+      const double fromX = x(from);  // with nothing selected, where the caret is
+      if (from != to) {
+        ctx.setFillColor(colors::accent().colorWithAlphaComponent(0.3).cgColor());
+        ctx.fillRect({{fromX, inner.origin.y}, {x(to) - fromX, inner.size.height}});
+      } else {
+        ctx.setFillColor(grey(0.1));
+        ctx.fillRect({{std::floor(fromX), inner.origin.y}, {1, inner.size.height}});
+      }
     }
     ctx.setFillColor(typed.empty() ? colors::secondary().cgColor() : colors::primary().cgColor());
     ctx.drawText(typed.empty() ? title_ : shown, inner, style);

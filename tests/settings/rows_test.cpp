@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "engine/settings.h"
 #include "settings/rows.h"
+#include "support/scratch_folder.h"
 #include "support/ui_fixture.h"
 
 namespace {
@@ -36,12 +38,13 @@ TEST(SettingValueFormat, FollowsPercentGWithThePrecisionSwitchingAtOneTenth) {
 }
 
 // A French numeric locale writes 0,52 with printf; the settings window never does.
-// The locale is compiled here from the system's locale sources when none is installed.
+// The locale is compiled here from the system's locale sources when none is installed,
+// into a folder of this process's own, kept while the locale is in use.
 TEST(SettingValueFormat, KeepsThePointUnderAFrenchNumericLocale) {
   const char* frenchLocale = std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+  std::optional<testing_support::Scratch> locales;
   if (!frenchLocale) {
-    const auto dir = std::filesystem::temp_directory_path() / "orvessa-locales";
-    std::filesystem::create_directories(dir);
+    const auto& dir = locales.emplace("locales").dir;
     const std::string build = "localedef -i fr_FR -f UTF-8 " + (dir / "fr_FR.UTF-8").string() + " >/dev/null 2>&1";
     if (std::system(build.c_str()) == 0) {
       setenv("LOCPATH", dir.c_str(), 1);

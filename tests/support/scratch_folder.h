@@ -1,4 +1,4 @@
-// A folder of its own for the files a scenario reads, gone with the test.
+// A folder of this process's own for the files a test writes or reads, gone with the test.
 #pragma once
 
 #include <unistd.h>

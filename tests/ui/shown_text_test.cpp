@@ -8,6 +8,7 @@
 #include "platform/events.h"
 #include "platform/keyboard.h"
 #include "support/picture_pixels.h"
+#include "support/scratch_folder.h"
 #include "support/ui_fixture.h"
 #include "ui/layout.h"
 #include "ui/view.h"
@@ -39,12 +40,14 @@ class ShownText : public UiTest {
     window = ns::Window::create({{100, 100}, kSize}, ns::kWindowStyleMaskBorderless, ns::kBackingStoreBuffered, false);
     window->setContentView(std::make_shared<RawText>(text, style));
     window->orderFrontRegardless();
-    const auto path = (std::filesystem::temp_directory_path() / "orvessa-shown-text.png").string();
+    const auto path = (scratch.dir / "shown-text.png").string();
     EXPECT_TRUE(sim::saveWindowPNG(*window, path));
     auto p = testing_support::readPicture(path);
     std::filesystem::remove(path);
     return p;
   }
+  // Of this process alone: suites run side by side save their pictures apart.
+  testing_support::Scratch scratch{"shown-text"};
 };
 
 std::string repeated(const std::string& piece, std::size_t bytes) {

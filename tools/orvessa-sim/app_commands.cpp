@@ -46,12 +46,12 @@ void menuCommand(Runner& runner, const Args& args) {
   ns::Menu& menu = openedStatusMenu();
   int n = 0;
   for (const auto& item : menu.items()) {
-    std::string line = "menu " + std::to_string(++n);
+    std::string line = std::to_string(++n);
     if (item->isSeparatorItem()) {
-      runner.print("menu", std::to_string(n) + " separator");
+      runner.print("menu", line + " separator");
       continue;
     }
-    line = std::to_string(n) + " \"" + oneLine(item->title()) + "\"";
+    line += " \"" + oneLine(item->title()) + "\"";
     if (item->image()) line += " image=" + item->image()->name();
     if (!item->keyEquivalent().empty()) line += " key=" + equivalentText(*item);
     if (item->state() == ns::ControlState::on) line += " on";
@@ -62,8 +62,7 @@ void menuCommand(Runner& runner, const Args& args) {
 
 void chooseCommand(Runner&, const Args& args) {
   if (args.size() != 1) throw CommandError{"choose \"TITLE\""};
-  ns::Menu& menu = openedStatusMenu();
-  (void)menu;
+  openedStatusMenu();  // opens it, or stops the line saying why it cannot
   if (!sim::chooseMenuItem(args[0])) {
     sim::closeMenu();
     throw CommandError{"no item \"" + args[0] + "\" in the status menu"};

@@ -2,9 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "platform/sim/desktop.h"
@@ -27,17 +25,11 @@ std::string hex(const std::vector<std::uint8_t>& bytes) {
   return out;
 }
 
-std::string path(const Runner& runner, const std::string& file) {
-  return file.starts_with("/") ? file : runner.baseDir() + "/" + file;
-}
-
 sim::Recording readRecording(const Runner& runner, const std::string& file) {
-  std::ifstream in(path(runner, file), std::ios::binary);
-  if (!in) throw CommandError{"cannot read '" + file + "'"};
-  std::ostringstream text;
-  text << in.rdbuf();
+  const auto text = runner.readFile(file);
+  if (!text) throw CommandError{"cannot read '" + file + "'"};
   std::string why;
-  auto rec = sim::parseRecording(text.str(), &why);
+  auto rec = sim::parseRecording(*text, &why);
   if (!rec) throw CommandError{file + ": " + why};
   return *rec;
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "platform/sim/desktop.h"
@@ -55,6 +56,18 @@ Runner::~Runner() {
 }
 
 void Runner::add(const std::string& name, Handler handler) { commands_[name] = std::move(handler); }
+
+std::string Runner::resolve(const std::string& file) const {
+  return file.starts_with('/') ? file : baseDir_ + "/" + file;
+}
+
+std::optional<std::string> Runner::readFile(const std::string& file) const {
+  std::ifstream in(resolve(file), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
 void Runner::print(std::string_view kind, std::string_view text) {
   char stamp[48];

@@ -53,7 +53,10 @@ class Runner {
   void note(std::string_view text) { print("note", text); }
   // Directory of the scenario file, for relative paths in commands.
   const std::string& baseDir() const { return baseDir_; }
-
+  // A file a command names: an absolute path as it is, any other beside the scenario.
+  std::string resolve(const std::string& file) const;
+  // The bytes of the file a command names (resolved so); nothing when it cannot be opened.
+  std::optional<std::string> readFile(const std::string& file) const;
 
  private:
   std::ostream& out_;

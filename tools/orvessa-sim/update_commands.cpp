@@ -1,8 +1,6 @@
 // The update server that the scenario's update host leads to, and the checker's
 // two actions. Each applied result of a check is one "update" note.
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "platform/sim/desktop.h"
 #include "services/updater.h"
@@ -41,13 +39,7 @@ struct UpdateWorld {
 
 // A word that names a file, by an absolute path or beside the scenario, is that
 // file's bytes; any other word is the body itself.
-std::string bodyOf(const Runner& runner, const std::string& word) {
-  std::ifstream in(word.starts_with('/') ? word : runner.baseDir() + "/" + word, std::ios::binary);
-  if (!in) return word;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string bodyOf(const Runner& runner, const std::string& word) { return runner.readFile(word).value_or(word); }
 
 constexpr const char* kServerUsage = "update-server reply FILE|\"TEXT\" [status=N] | silent | off | untrusted";
 
