@@ -37,6 +37,9 @@ System& systemState() {
 void removeCreatedHome() {
   auto& s = systemState();
   if (s.createdHome.empty()) return;
+  // The settings store writes its last change as it goes: it goes first, or that write
+  // would make the folder again.
+  sim::detail::settingsHomeChanged();
   std::error_code ec;
   std::filesystem::remove_all(s.createdHome, ec);
   s.createdHome.clear();
@@ -49,8 +52,9 @@ namespace sim::detail {
 void resetSystem(bool hosted) {
   removeCreatedHome();
   sim::setRunSink(nullptr);
-  // The last temporary home goes when the process ends.
-  static const bool cleanUpAtExit = std::atexit(removeCreatedHome) == 0;
+  // The last temporary home goes when the process ends. The settings store is made to
+  // exist first, so that at the end it is still there to be let go before the home.
+  static const bool cleanUpAtExit = (sim::detail::settingsHomeChanged(), std::atexit(removeCreatedHome) == 0);
   (void)cleanUpAtExit;
   auto& s = systemState();
   s = System{};

@@ -109,6 +109,15 @@ TEST_F(DefaultsTest, ValuesSurviveARestartIncludingNonFiniteNumbers) {
   EXPECT_EQ(store().keys(), (std::vector<std::string>{"gain", "inf", "name", "nan", "on"}));
 }
 
+// The last change reaches the file as the store goes; a new world must not write it
+// into the temporary home it has just removed.
+TEST_F(DefaultsTest, ANewWorldLeavesNoTemporaryHomeBehind) {
+  const std::string home = sys::homeFolder();
+  for (int i = 0; i < 50; ++i) store().set("gain", 0.01 * i);
+  sim::reset();
+  EXPECT_FALSE(std::filesystem::exists(home)) << home;
+}
+
 TEST_F(DefaultsTest, UnknownKindsAreKeptAndWrittenBack) {
   writeFile(R"({"list": [1, 2], "nothing": null, "n": 3})");
   EXPECT_TRUE(store().has("list"));
