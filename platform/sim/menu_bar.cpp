@@ -80,10 +80,8 @@ std::vector<double> itemLefts(double barWidth) {
 
 // "⇧⌘Z" for "Z", "⌘R" for "r", as menus show key equivalents.
 std::string equivalentText(const ns::MenuItem& item) {
-  std::string key = item.keyEquivalent();
-  if (key.empty()) return "";
-  std::uint64_t mask = item.keyEquivalentModifierMask();
-  if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') mask |= cg::kEventFlagMaskShift;
+  if (item.keyEquivalent().empty()) return "";
+  auto [key, mask] = sim::keyEquivalent(item);
   std::string out;
   if (mask & cg::kEventFlagMaskControl) out += "⌃";
   if (mask & cg::kEventFlagMaskAlternate) out += "⌥";
