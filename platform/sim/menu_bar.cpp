@@ -290,14 +290,9 @@ bool saveMenuPNG(const std::string& path) {
   auto menu = bar().open;
   if (!menu) return false;
   const double w = menuWidth(*menu) + 8, h = menuHeight(*menu) + 10;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
-  cairo_t* cr = cairo_create(surface);
-  drawMenu(*menu, cr, 2, 2);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
-  return ok;
+  detail::Surface s(w, h);
+  drawMenu(*menu, s.cr, 2, 2);
+  return s.save(path);
 }
 
 }  // namespace sim
