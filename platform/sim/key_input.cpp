@@ -9,7 +9,7 @@
 #include "platform/sim/appkit_control.h"
 #include "platform/sim/internal.h"
 #include "platform/sim/window_internal.h"
-#include "platform/workspace.h"
+#include "platform/sim/workspace_internal.h"
 
 namespace {
 
@@ -55,16 +55,10 @@ std::string typed(std::uint16_t code, std::uint32_t modifierState) {
   return out;
 }
 
-bool programIsActive() {
-  const auto& self = sim::detail::process().self;
-  const auto front = ws::frontmostApplication();
-  return self && front && front->processIdentifier == self->processIdentifier;
-}
-
 bool deliver(const ns::KeyEvent& event) {
   sim::closeMenu();
   // Keys go to the application in front; the program gets them only while it is.
-  if (!programIsActive()) return false;
+  if (!sim::detail::programFrontmost()) return false;
   bool handled = false;
   const bool ran = sim::detail::asProgram([&] {
     auto& app = ns::Application::shared();

@@ -11,6 +11,7 @@
 #include "platform/sim/appkit_control.h"
 #include "platform/sim/internal.h"
 #include "platform/sim/window_internal.h"
+#include "platform/sim/workspace_internal.h"
 #include "platform/workspace.h"
 
 namespace {
@@ -123,9 +124,8 @@ class BarView final : public ns::View {
     // The active regular application names itself at the left; an accessory one has
     // no menus in the bar.
     const auto& self = sim::detail::process().self;
-    const auto front = ws::frontmostApplication();
     if (self && self->activationPolicy == ws::ActivationPolicy::regular && ns::Application::shared().mainMenu() &&
-        front && front->processIdentifier == self->processIdentifier) {
+        sim::detail::programFrontmost()) {
       const std::string name = self->localizedName.value_or("");
       const cg::Size s = cg::measureText(name, menuFont(true), std::nullopt);
       ctx->setFillColor(ink);
