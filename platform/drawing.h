@@ -2,6 +2,8 @@
 // that views draw into, and the size a text takes.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,9 @@ struct Color {
   double r = 0, g = 0, b = 0, a = 0;
   bool operator==(const Color&) const = default;
 };
+
+// A colour component or an opacity held between 0 and 1; not a number counts as 0.
+inline double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
 
 inline bool rectEqualToRect(const Rect& a, const Rect& b) {
   return a.origin.x == b.origin.x && a.origin.y == b.origin.y && a.size.width == b.size.width &&

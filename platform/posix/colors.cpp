@@ -1,27 +1,20 @@
 // Colour values: components held between 0 and 1, and hue, saturation and brightness.
-#include <algorithm>
 #include <cmath>
 
 #include "platform/appkit.h"
-
-namespace {
-
-double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
-
-}  // namespace
 
 namespace ns {
 
 Color Color::colorWithRGBA(double r, double g, double b, double a) {
   Color c;
-  c.c_ = {clamp01(r), clamp01(g), clamp01(b), clamp01(a)};
+  c.c_ = {cg::clamp01(r), cg::clamp01(g), cg::clamp01(b), cg::clamp01(a)};
   return c;
 }
 
 Color Color::colorWithHSBA(double hue, double s, double v, double a) {
   double h = std::isfinite(hue) ? hue - std::floor(hue) : 0;  // hue wraps around the circle
-  s = clamp01(s);
-  v = clamp01(v);
+  s = cg::clamp01(s);
+  v = cg::clamp01(v);
   const double h6 = h * 6;
   const int i = static_cast<int>(std::floor(h6)) % 6;
   const double f = h6 - std::floor(h6);
@@ -34,7 +27,7 @@ Color Color::clearColor() { return colorWithRGBA(0, 0, 0, 0); }
 
 Color Color::colorWithAlphaComponent(double alpha) const {
   Color c = *this;
-  c.c_.a = clamp01(alpha);
+  c.c_.a = cg::clamp01(alpha);
   return c;
 }
 

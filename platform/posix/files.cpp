@@ -14,20 +14,21 @@
 
 namespace posix {
 
+int writeAll(int fd, std::string_view bytes) {
+  for (const char* p = bytes.data(); p < bytes.data() + bytes.size();) {
+    const ssize_t n = ::write(fd, p, static_cast<std::size_t>(bytes.data() + bytes.size() - p));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    p += n;
+  }
+  return 0;
+}
+
 int replaceFile(const std::string& path, std::string_view contents) {
   const std::string tmp = path + ".tmp-" + std::to_string(::getpid());
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
-  int error = 0;
-  for (const char* p = contents.data(); p < contents.data() + contents.size();) {
-    const ssize_t n = ::write(fd, p, static_cast<std::size_t>(contents.data() + contents.size() - p));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-      break;
-    }
-    p += n;
-  }
+  int error = writeAll(fd, contents);
   if (!error && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && !error) error = errno;
   if (!error && std::rename(tmp.c_str(), path.c_str()) != 0) error = errno;

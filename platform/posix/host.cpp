@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/posix/files.h"
 #include "platform/system.h"
 
 namespace posix {
@@ -53,16 +54,7 @@ std::vector<std::string> languagesFromEnvironment() {
   return out;
 }
 
-void writeStandardError(std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(STDERR_FILENO, p, left);
-    if (n <= 0) break;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-}
+void writeStandardError(std::string_view bytes) { (void)writeAll(STDERR_FILENO, bytes); }
 
 }  // namespace posix
 

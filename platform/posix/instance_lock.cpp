@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/posix/host.h"
 #include "platform/system.h"
 
 namespace {
@@ -123,9 +124,9 @@ namespace posix {
 std::vector<std::int32_t> otherLiveCopies() {
   std::vector<std::int32_t> out;
   namespace fs = std::filesystem;
+  const fs::path self = posix::executablePath();
+  if (self.empty()) return out;
   std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return out;
   for (const auto& entry : fs::directory_iterator("/proc", ec)) {
     const std::string name = entry.path().filename().string();
     if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;

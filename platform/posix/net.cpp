@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/net.h"
+#include "platform/posix/ascii.h"
 #include "platform/posix/loader.h"
 
 namespace {
@@ -413,11 +414,9 @@ void setRequestStarted(std::function<void()> hook) {
 
 void routeHost(const std::string& host, int port) {
   Net& st = state();
-  std::string name = host;
-  for (char& c : name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  std::string name = posix::lowerASCII(host);
   std::lock_guard lock(st.m);
-  st.routes[name] = port;
+  st.routes[std::move(name)] = port;
 }
 
 void setCAFile(const std::string& path) {

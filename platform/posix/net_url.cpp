@@ -2,6 +2,8 @@
 // loader or the workspace from here is a well-formed address.
 #include "platform/net.h"
 
+#include "platform/posix/ascii.h"
+
 namespace {
 
 bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -23,13 +25,6 @@ bool allOf(std::string_view s, std::string_view extra) {
     }
   }
   return true;
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
 }
 
 // authority = [ userinfo "@" ] host [ ":" port ]; the host is a name or a bracketed
@@ -62,7 +57,7 @@ std::optional<std::string> parseAuthority(std::string_view a) {
     value = value * 10 + static_cast<unsigned long>(c - '0');
     if (value > 65535) return std::nullopt;
   }
-  return lower(host);
+  return posix::lowerASCII(host);
 }
 
 }  // namespace
@@ -75,7 +70,7 @@ std::optional<URL> makeURL(std::string_view text) {
   if (colon == std::string_view::npos || colon == 0 || !isAlpha(text[0])) return std::nullopt;
   for (char c : text.substr(0, colon))
     if (!isAlpha(c) && !isDigit(c) && c != '+' && c != '-' && c != '.') return std::nullopt;
-  URL url{std::string(text), lower(text.substr(0, colon)), ""};
+  URL url{std::string(text), posix::lowerASCII(text.substr(0, colon)), ""};
 
   std::string_view rest = text.substr(colon + 1);
   if (auto hash = rest.find('#'); hash != std::string_view::npos) {

@@ -249,7 +249,9 @@ class FileStore final : public posix::SettingsFile {
   // never waits for the disk.
   void persist() {
     if (readOnly_) return;
-    if (writer_.lastError() == 0) failureReported_ = false;  // a later failure is news again
+    // A success since the last failure is heard of here, when it did not come back
+    // through the main queue: a later failure is news again.
+    if (writer_.lastError() == 0) noteWriteOutcome(0);
     json j = json::object();
     for (const auto& [k, v] : values_) j[k] = encode(v);
     // Opaque values come from parsed JSON and every text is valid UTF-8; should a byte

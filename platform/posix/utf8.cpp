@@ -1,4 +1,5 @@
-// UTF-8 validation and repair, byte by byte as the Unicode standard describes it.
+// UTF-8 validation and repair, byte by byte as the Unicode standard describes it, and
+// its encoding of code points.
 #include "platform/posix/utf8.h"
 
 namespace {
@@ -33,6 +34,24 @@ int sequenceAt(std::string_view text, std::size_t at) {
   return length;
 }
 
+void appendUTF8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 }  // namespace
 
 namespace posix {
@@ -57,6 +76,27 @@ std::string validUTF8(std::string_view text) {
       out.append("\xEF\xBF\xBD");
     }
     at += static_cast<std::size_t>(n > 0 ? n : -n);
+  }
+  return out;
+}
+
+std::size_t characterLength(std::string_view text, std::size_t at) {
+  const int n = sequenceAt(text, at);
+  return static_cast<std::size_t>(n > 0 ? n : -n);
+}
+
+std::string utf8FromUTF16(std::u16string_view units) {
+  const auto high = [](char32_t u) { return u >= 0xD800 && u < 0xDC00; };
+  const auto low = [](char32_t u) { return u >= 0xDC00 && u < 0xE000; };
+  std::string out;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t c = units[i];
+    if (high(c) && i + 1 < units.size() && low(units[i + 1])) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+    } else if (high(c) || low(c)) {
+      c = 0xFFFD;
+    }
+    appendUTF8(out, c);
   }
   return out;
 }

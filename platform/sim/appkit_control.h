@@ -100,6 +100,13 @@ void closeMenu();
 // closes and an enabled item sends its action. False when the open menu has none.
 bool chooseMenuItem(const std::string& title);
 bool saveMenuPNG(const std::string& path);  // the open menu alone
+// A menu item's key equivalent as the keyboard gives it: an upper-case letter stands
+// for Shift and the lower-case letter.
+struct KeyEquivalent {
+  std::string key;
+  std::uint64_t modifiers = 0;
+};
+KeyEquivalent keyEquivalent(const ns::MenuItem& item);
 
 // A key press on the simulated keyboard with modifier flags (Shift, Command, ...),
 // for the application in front; false when nothing in the program answered it.

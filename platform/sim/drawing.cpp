@@ -17,8 +17,6 @@
 
 namespace {
 
-double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
-
 cairo_t* measuringContext() {
   static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   static cairo_t* cr = cairo_create(surface);
@@ -211,7 +209,7 @@ class CairoContext final : public cg::Context {
     note("translate", {{dx, dy}, {0, 0}}, {});
     cairo_translate(cr_, dx, dy);
   }
-  void setAlpha(double alpha) override { alpha_ *= clamp01(alpha); }
+  void setAlpha(double alpha) override { alpha_ *= cg::clamp01(alpha); }
   void clipToRoundedRect(const cg::Rect& rect, double radius) override {
     note("clip", rect, {}, {}, radius);
     if (!paint_) return;

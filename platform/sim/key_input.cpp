@@ -6,34 +6,17 @@
 #include "platform/appkit.h"
 #include "platform/events.h"
 #include "platform/keyboard.h"
+#include "platform/posix/utf8.h"
 #include "platform/sim/appkit_control.h"
 #include "platform/sim/internal.h"
 #include "platform/sim/window_internal.h"
-#include "platform/workspace.h"
+#include "platform/sim/workspace_internal.h"
 
 namespace {
 
 std::optional<std::string>& pasteboardText() {
   static std::optional<std::string> text;
   return text;
-}
-
-void appendUTF8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // What the key types on the current layout in that modifier state, as UTF-8.
@@ -46,25 +29,13 @@ std::string typed(std::uint16_t code, std::uint32_t modifierState) {
   if (kb::keyTranslate(*source->layoutData, code, kb::kKeyActionDown, modifierState, kb::keyboardType(),
                        kb::kNoDeadKeysOption, &dead, 4, &n, units) != kb::noErr)
     return "";
-  std::string out;
-  for (std::size_t i = 0; i < n; ++i) {
-    char32_t c = units[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < n) c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-    appendUTF8(out, c);
-  }
-  return out;
-}
-
-bool programIsActive() {
-  const auto& self = sim::detail::process().self;
-  const auto front = ws::frontmostApplication();
-  return self && front && front->processIdentifier == self->processIdentifier;
+  return posix::utf8FromUTF16({units, n});
 }
 
 bool deliver(const ns::KeyEvent& event) {
   sim::closeMenu();
   // Keys go to the application in front; the program gets them only while it is.
-  if (!programIsActive()) return false;
+  if (!sim::detail::programFrontmost()) return false;
   bool handled = false;
   const bool ran = sim::detail::asProgram([&] {
     auto& app = ns::Application::shared();
@@ -120,13 +91,8 @@ bool pressKey(std::uint16_t keyCode, std::uint64_t flags) {
 void typeText(std::string_view text) {
   // Each character by the key that types it on the layout, else as the input method
   // would hand it over.
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t len = 1;
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead >= 0xF0) len = 4;
-    else if (lead >= 0xE0) len = 3;
-    else if (lead >= 0xC0) len = 2;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t len = posix::characterLength(text, i);
     const std::string ch(text.substr(i, len));
     i += len;
     std::optional<ns::KeyEvent> event;

@@ -11,6 +11,7 @@
 #include "platform/sim/appkit_control.h"
 #include "platform/sim/internal.h"
 #include "platform/sim/window_internal.h"
+#include "platform/sim/workspace_internal.h"
 #include "platform/workspace.h"
 
 namespace {
@@ -80,10 +81,8 @@ std::vector<double> itemLefts(double barWidth) {
 
 // "⇧⌘Z" for "Z", "⌘R" for "r", as menus show key equivalents.
 std::string equivalentText(const ns::MenuItem& item) {
-  std::string key = item.keyEquivalent();
-  if (key.empty()) return "";
-  std::uint64_t mask = item.keyEquivalentModifierMask();
-  if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') mask |= cg::kEventFlagMaskShift;
+  if (item.keyEquivalent().empty()) return "";
+  auto [key, mask] = sim::keyEquivalent(item);
   std::string out;
   if (mask & cg::kEventFlagMaskControl) out += "⌃";
   if (mask & cg::kEventFlagMaskAlternate) out += "⌥";
@@ -125,9 +124,8 @@ class BarView final : public ns::View {
     // The active regular application names itself at the left; an accessory one has
     // no menus in the bar.
     const auto& self = sim::detail::process().self;
-    const auto front = ws::frontmostApplication();
     if (self && self->activationPolicy == ws::ActivationPolicy::regular && ns::Application::shared().mainMenu() &&
-        front && front->processIdentifier == self->processIdentifier) {
+        sim::detail::programFrontmost()) {
       const std::string name = self->localizedName.value_or("");
       const cg::Size s = cg::measureText(name, menuFont(true), std::nullopt);
       ctx->setFillColor(ink);
@@ -292,14 +290,9 @@ bool saveMenuPNG(const std::string& path) {
   auto menu = bar().open;
   if (!menu) return false;
   const double w = menuWidth(*menu) + 8, h = menuHeight(*menu) + 10;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
-  cairo_t* cr = cairo_create(surface);
-  drawMenu(*menu, cr, 2, 2);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
-  return ok;
+  detail::Surface s(w, h);
+  drawMenu(*menu, s.cr, 2, 2);
+  return s.save(path);
 }
 
 }  // namespace sim

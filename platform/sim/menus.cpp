@@ -98,15 +98,9 @@ namespace {
 constexpr std::uint64_t kEquivalentModifiers = cg::kEventFlagMaskShift | cg::kEventFlagMaskControl |
                                                cg::kEventFlagMaskAlternate | cg::kEventFlagMaskCommand;
 
-// An upper-case letter as key equivalent stands for Shift and the letter.
 bool matches(const MenuItem& item, const KeyEvent& event) {
-  std::string key = item.keyEquivalent();
-  if (key.empty() || item.isSeparatorItem()) return false;
-  std::uint64_t mask = item.keyEquivalentModifierMask();
-  if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') {
-    key[0] = static_cast<char>(key[0] - 'A' + 'a');
-    mask |= cg::kEventFlagMaskShift;
-  }
+  if (item.keyEquivalent().empty() || item.isSeparatorItem()) return false;
+  const auto [key, mask] = sim::keyEquivalent(item);
   return (event.modifierFlags & kEquivalentModifiers) == mask && event.charactersIgnoringModifiers == key;
 }
 
@@ -126,3 +120,17 @@ bool Menu::performKeyEquivalent(const KeyEvent& event) {
 }
 
 }  // namespace ns
+
+namespace sim {
+
+KeyEquivalent keyEquivalent(const ns::MenuItem& item) {
+  KeyEquivalent equivalent{item.keyEquivalent(), item.keyEquivalentModifierMask()};
+  std::string& key = equivalent.key;
+  if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') {
+    key[0] = static_cast<char>(key[0] - 'A' + 'a');
+    equivalent.modifiers |= cg::kEventFlagMaskShift;
+  }
+  return equivalent;
+}
+
+}  // namespace sim

@@ -2,36 +2,11 @@
 // windows stacked by level and order, saved as PNG files.
 #include <cairo.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "platform/displays.h"
 #include "platform/sim/events_control.h"
 #include "platform/sim/window_internal.h"
-
-namespace {
-
-struct Surface {
-  cairo_surface_t* surface;
-  cairo_t* cr;
-  Surface(double w, double h)
-      : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, int(std::ceil(w))),
-                                           std::max(1, int(std::ceil(h))))),
-        cr(cairo_create(surface)) {}
-  ~Surface() {
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-  }
-  Surface(const Surface&) = delete;
-  Surface& operator=(const Surface&) = delete;
-  bool save(const std::string& path) {
-    cairo_surface_flush(surface);
-    return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-  }
-};
-
-}  // namespace
 
 namespace sim {
 
@@ -39,7 +14,7 @@ bool saveWindowPNG(ns::Window& window, const std::string& path) {
   displayPending();
   const cg::Rect f = window.frame();
   if (!detail::drawable(f)) return false;
-  Surface s(f.size.width, f.size.height);
+  detail::Surface s(f.size.width, f.size.height);
   detail::renderWindow(window, s.cr);
   return s.save(path);
 }
@@ -49,7 +24,7 @@ bool saveDisplayPNG(std::uint32_t displayId, const std::string& path) {
   const cg::Rect d = cg::displayBounds(displayId);
   if (!detail::drawable(d)) return false;
   const double mainHeight = cg::displayBounds(cg::mainDisplayID()).size.height;
-  Surface s(d.size.width, d.size.height);
+  detail::Surface s(d.size.width, d.size.height);
   // The desktop picture: a quiet blue-grey gradient.
   cairo_pattern_t* bg = cairo_pattern_create_linear(0, 0, 0, d.size.height);
   cairo_pattern_add_color_stop_rgb(bg, 0, 0.36, 0.45, 0.58);
@@ -70,7 +45,7 @@ bool saveDisplayPNG(std::uint32_t displayId, const std::string& path) {
     const double gx = f.origin.x - d.origin.x;
     const double gy = (mainHeight - (f.origin.y + f.size.height)) - d.origin.y;
     if (gx >= d.size.width || gy >= d.size.height || gx + f.size.width <= 0 || gy + f.size.height <= 0) continue;
-    Surface ws(f.size.width, f.size.height);
+    detail::Surface ws(f.size.width, f.size.height);
     detail::renderWindow(*w, ws.cr);
     if (w->hasShadow() && w->isOpaque()) {
       cairo_rectangle(s.cr, gx + 2, gy + 4, f.size.width, f.size.height);

@@ -180,7 +180,10 @@ void drain(Nanos until) {
       block();
     else
       sim::detail::asProgram(block);  // the program may end in it; time goes on
-    sim::detail::settleRequests();    // what the block asked for answers before anything later
+    // What the block asked for answers before anything later. A request started while
+    // time waits is answered in its resume() already; this holds the order also for
+    // one started while time did not wait, when the block turned the waiting on.
+    sim::detail::settleRequests();
     lock.lock();
     if (l.generation != generation) return;  // the world was reset by the block
   }

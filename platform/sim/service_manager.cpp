@@ -16,11 +16,10 @@
 namespace {
 
 struct Job {
-  std::string plist;
   std::vector<std::string> programArguments;
   bool runAtLoad = false;
   bool restartOnFailure = false;  // KeepAlive with SuccessfulExit false
-  std::string stdoutPath, stderrPath;
+  std::string stderrPath;
   std::uint64_t process = 0;  // the program's process number while this job runs it
   double lastStart = -1e18;
 };
@@ -85,7 +84,6 @@ std::optional<std::pair<std::string, Job>> readAgent(const std::string& path) {
   if (named(dict, "dict")) {
     std::string label;
     Job job;
-    job.plist = path;
     bool valid = true;
     for (const xmlNode* key = firstElement(dict->children); key && valid; key = firstElement(key->next)) {
       const xmlNode* value = firstElement(key->next);
@@ -110,8 +108,6 @@ std::optional<std::pair<std::string, Job>> readAgent(const std::string& path) {
           kk = v;
           if (!kk) break;
         }
-      } else if (k == "StandardOutPath" && named(value, "string")) {
-        job.stdoutPath = textOf(value);
       } else if (k == "StandardErrorPath" && named(value, "string")) {
         job.stderrPath = textOf(value);
       }
@@ -147,20 +143,24 @@ void start(const std::string& label) {
   sim::launch(entry, args);
 }
 
+// Loads the job unless one of its label is loaded already; one to run at load starts a
+// moment later, as the service manager starts it after loading.
+bool load(std::pair<std::string, Job> agent) {
+  const auto [it, added] = services().jobs.try_emplace(agent.first, std::move(agent.second));
+  if (added && it->second.runAtLoad) sim::detail::afterInWorld(0, [label = it->first] { start(label); });
+  return added;
+}
+
 int bootstrap(const std::vector<std::string>& args) {
   if (args.size() != 3 || args[1] != "gui/" + std::to_string(sys::uid())) {
     complain("Bootstrap failed: 5: Input/output error");
     return kToolFailure;
   }
   auto agent = readAgent(args[2]);
-  if (!agent || services().jobs.count(agent->first)) {
+  if (!agent || !load(std::move(*agent))) {
     complain("Bootstrap failed: 5: Input/output error");
     return kToolFailure;
   }
-  const std::string label = agent->first;
-  const bool runAtLoad = agent->second.runAtLoad;
-  services().jobs.emplace(label, std::move(agent->second));
-  if (runAtLoad) sim::detail::afterInWorld(0, [label] { start(label); });
   return 0;
 }
 
@@ -226,12 +226,7 @@ void login() {
     if (e.path().extension() == ".plist") files.push_back(e.path().string());
   std::sort(files.begin(), files.end());
   for (const auto& f : files) {
-    auto agent = readAgent(f);
-    if (!agent || services().jobs.count(agent->first)) continue;
-    const std::string label = agent->first;
-    const bool runAtLoad = agent->second.runAtLoad;
-    services().jobs.emplace(label, std::move(agent->second));
-    if (runAtLoad) detail::afterInWorld(0, [label] { start(label); });
+    if (auto agent = readAgent(f)) load(std::move(*agent));
   }
 }
 

@@ -23,7 +23,7 @@ struct System {
   bool accessibility = true;
   std::optional<std::vector<std::string>> languages;
   std::vector<std::string> stderrLines;
-  bool stderrLinesKept = true;
+  bool stderrLinesKept = true;  // never by the hosted program
   std::string stderrPartial;
   std::function<void(std::string_view)> stderrSink;
   std::string stderrFile;  // where the service manager sent the program's standard error, if it did
@@ -59,6 +59,8 @@ void resetSystem(bool hosted) {
   auto& s = systemState();
   s = System{};
   if (hosted) {
+    // In the debug form it writes a line per touch report for as long as it runs.
+    s.stderrLinesKept = false;
     s.home = posix::userHome();
     return;
   }
@@ -86,9 +88,8 @@ std::uint32_t uid() { return sim::detail::process().realHost ? static_cast<std::
 void writeStderr(std::string_view utf8) {
   auto& w = systemState();
   // Keep the lines for the control API; a write may hold several lines or part of one.
-  // The hosted program keeps none, nor does a driver that reads its writes from the
-  // sink: in the debug form it writes a line per touch report for as long as it runs.
-  if (!sim::detail::process().realHost && w.stderrLinesKept) {
+  // The hosted program keeps none, nor does a driver that reads its writes from the sink.
+  if (w.stderrLinesKept) {
     w.stderrPartial.append(utf8);
     std::size_t start = 0;
     for (std::size_t nl; (nl = w.stderrPartial.find('\n', start)) != std::string::npos; start = nl + 1)

@@ -41,7 +41,8 @@ void setServiceSink(std::function<void(std::string_view event)> sink);
 void setStderrSink(std::function<void(std::string_view)> sink);
 std::vector<std::string> stderrLines();  // every line written since reset()
 // Off: lines written are no longer kept (the sink still receives every write), so
-// that a long run keeps nothing. On again after reset().
+// that a long run keeps nothing. On again after reset(); the hosted program starts with
+// it off.
 void setStderrLinesKept(bool kept);
 
 }  // namespace sim

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/displays.h"
+#include "platform/events.h"
 #include "platform/sim/appkit_control.h"
 #include "platform/sim/internal.h"
 #include "platform/sim/window_internal.h"
@@ -57,9 +58,7 @@ ns::Window* windowAt(cg::Point p) {
   auto list = visibleWindows();
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     ns::Window* w = *it;
-    const cg::Rect f = w->frame();
-    if (p.x < f.origin.x || p.x >= f.origin.x + f.size.width || p.y < f.origin.y || p.y >= f.origin.y + f.size.height)
-      continue;
+    if (!cg::rectContainsPoint(w->frame(), p)) continue;
     if (w->ignoresMouseEvents()) continue;  // clicks pass through to what lies below
     return w;
   }

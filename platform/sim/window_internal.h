@@ -1,6 +1,7 @@
 // State shared between the files of the simulated window server.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -23,6 +24,27 @@ inline bool drawable(const cg::Rect& r) {
   return std::isfinite(r.size.width) && std::isfinite(r.size.height) && r.size.width >= 1 && r.size.height >= 1 &&
          r.size.width <= kMaxPictureSide && r.size.height <= kMaxPictureSide;
 }
+
+// A picture being drawn with cairo, at least one pixel wide and high, and its PNG file.
+struct Surface {
+  cairo_surface_t* surface;
+  cairo_t* cr;
+  Surface(double w, double h)
+      : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, int(std::ceil(w))),
+                                           std::max(1, int(std::ceil(h))))),
+        cr(cairo_create(surface)) {}
+  ~Surface() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+  // False when the file cannot be written.
+  bool save(const std::string& path) {
+    cairo_surface_flush(surface);
+    return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  }
+};
 
 // Renders a view of the given size into the cairo context (origin at its top-left
 // corner), making it the current graphics context; records operations when `record`

@@ -64,6 +64,12 @@ Workspace& workspace() {
 
 void resetWorkspace(bool) { workspace() = Workspace{}; }
 
+bool programFrontmost() {
+  const auto& self = process().self;
+  const auto front = ws::frontmostApplication();
+  return self && front && front->processIdentifier == self->processIdentifier;
+}
+
 void endWorkspaceProgram(int) {
   auto& w = workspace();
   w.observers.clear();

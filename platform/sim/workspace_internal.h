@@ -28,5 +28,7 @@ struct Workspace {
   std::uint64_t nextObserverToken = 1;
 };
 Workspace& workspace();
+// The program runs and is the frontmost application: keys and the menu bar are its.
+bool programFrontmost();
 
 }  // namespace sim::detail

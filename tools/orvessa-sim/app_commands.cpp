@@ -16,12 +16,7 @@ namespace {
 
 // "cmd+shift+z" for the Command and Shift modifiers and the key "z".
 std::string equivalentText(const ns::MenuItem& item) {
-  std::string key = item.keyEquivalent();
-  std::uint64_t mask = item.keyEquivalentModifierMask();
-  if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') {
-    key[0] = static_cast<char>(key[0] - 'A' + 'a');
-    mask |= cg::kEventFlagMaskShift;
-  }
+  const auto [key, mask] = sim::keyEquivalent(item);
   std::string out;
   if (mask & cg::kEventFlagMaskControl) out += "ctrl+";
   if (mask & cg::kEventFlagMaskAlternate) out += "alt+";
